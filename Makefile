@@ -1,0 +1,31 @@
+# Quick start: `make demo` builds CURVEX and starts it on the bundled example run;
+# `make test` builds it and runs every test.
+JOBS ?= $(shell nproc)
+
+.PHONY: deps build test build-sanitize test-sanitize demo clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build -j $(JOBS)
+
+test: build
+	@ctest --test-dir build --output-on-failure -j $(JOBS)
+
+build-sanitize: deps
+	@cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCURVEX_SANITIZE=ON >/dev/null
+	@cmake --build build-sanitize -j $(JOBS)
+
+# The same tests in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: build-sanitize
+	@ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+
+# Starts CURVEX in a scratch copy of examples/, so the bundled run is never changed.
+demo: build
+	@scratch=$$(mktemp -d -t curvex-demo.XXXXXX) && cp -r examples/. "$$scratch" && \
+	  echo "(scratch directory: $$scratch)" && cd "$$scratch" && "$(CURDIR)/build/curvex"
+
+clean:
+	rm -rf build build-sanitize

@@ -1,0 +1,36 @@
+// The one way every question is asked: ask shows the prompt, reads one line and
+// applies the conventions of the dialogue (EXIT/QUIT, "?" for help, the length
+// of the answer) before the caller sees the answer.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/text.h"
+
+namespace curvex {
+
+// Result codes of ask.
+inline constexpr int kAnswerGiven = 0;
+inline constexpr int kExitTyped = 1;    // EXIT or QUIT in the first four characters
+inline constexpr int kHelpShown = -1;   // "?" first: help shown, the answer is blank
+
+// Asks the prompt (cut to 80 characters) allowing max_length characters and
+// puts the line, as typed, into the answer field (cut or blank-padded to its width).
+int ask(Console& console, std::string_view prompt, std::int64_t max_length,
+        std::span<char> answer);
+template <std::size_t N>
+int ask(Console& console, std::string_view prompt, std::int64_t max_length, Text<N>& answer) {
+  return ask(console, prompt, max_length, answer.span());
+}
+
+// Writes " HIT RETURN TO CONTINUE " with the cursor left on the line and reads
+// one line into the field; no convention of ask applies.
+void wait_for_return(Console& console, Text<76>& field);
+
+// The three help pages, their pauses and the 23 blank lines that follow.
+void show_help(Console& console);
+
+}  // namespace curvex

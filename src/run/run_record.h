@@ -1,0 +1,58 @@
+// The run record: every piece of state that outlives one question, owned by the
+// main driver for the whole run of the program.
+#pragma once
+
+#include <cstdint>
+
+#include "console/interface_file.h"
+#include "console/text.h"
+#include "run/unit_tables.h"
+
+namespace curvex {
+
+enum InterfaceKind : std::int64_t {
+  kNoInterface = 0,
+  kQels = 1,
+  kQern = 2,
+  kDrax = 3,
+  kMqels = 4,
+};
+
+enum UnitSet : std::int64_t {
+  kNoUnitSet = 0,
+  kSi = 1,
+  kEng = 2,
+  kMet = 3,
+};
+
+// Stage results of the selection stages.
+inline constexpr std::int64_t kStageGoOn = 0;
+inline constexpr std::int64_t kStageBackToBlocks = 1;
+inline constexpr std::int64_t kStageEndProgram = -1;
+
+struct RunRecord {
+  Text<255> runid;
+  Text<255> property_number_file_path;
+  Text<255> unit_file_path;
+  double missing_value = 1e35;
+  std::int64_t interface_kind = kNoInterface;
+  Text<4> default_extension;
+  std::int64_t display_unit_set = kNoUnitSet;
+  std::int64_t output_unit_set = kNoUnitSet;
+  bool reset_flag = false;
+  UnitTable unit_table;
+  Text<255> default_output_file_name;
+  Text<255> output_file_name;
+  std::int64_t toolkit_unit_set = kNoUnitSet;
+  Text<128> selected_block_id;
+  Text<12> selected_model_type;
+  Text<8> selected_column_id;
+  Text<16> curve_kind;
+  std::int64_t curve_id = 0;
+  std::int64_t raw_point_count = 0;
+  std::int64_t stage_result = kStageGoOn;
+
+  InterfaceFile interface_file;  // opened and closed by the driver only
+};
+
+}  // namespace curvex

@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""Runs one end-to-end session of the real curvex binary and compares it byte for byte.
+
+A case is a folder under tests/sessions/:
+
+  answers.txt            the console input, fed to curvex's standard input as it stands
+  run/                   optional: files put into the scratch directory before the run
+  fixtures               optional: lines "SOURCE TARGET": copy tests/sessions/SOURCE into
+                         the scratch directory as TARGET (shared summary files)
+  env                    optional: lines NAME=VALUE set for the run, or -NAME to unset it;
+                         the run starts from PATH and LANG=C only (VELTOP unset)
+  expected/stdout.txt    the whole console transcript after the 22 banner lines
+  expected/stderr.txt    optional: standard error; without it standard error must be empty
+  expected/exit_status   optional: the exit status, 0 when absent
+  expected/files/        every file the scratch directory holds afterwards that is new or
+                         changed; no other file may be new or changed
+
+Usage: run_session.py CURVEX CASE_DIR [--keep]
+"""
+import difflib
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+BANNER_LINES = 22
+SESSIONS_DIR = os.path.dirname(os.path.abspath(__file__))
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def snapshot(directory):
+    files = {}
+    for root, _, names in os.walk(directory):
+        for name in names:
+            full = os.path.join(root, name)
+            files[os.path.relpath(full, directory)] = read_bytes(full)
+    return files
+
+
+def show_difference(what, expected, actual):
+    exp = expected.decode("latin-1").splitlines(keepends=True)
+    act = actual.decode("latin-1").splitlines(keepends=True)
+    diff = difflib.unified_diff(exp, act, f"expected {what}", f"actual {what}", n=2)
+    text = "".join(repr_line(line) for line in diff)
+    print(text[:6000])
+
+
+def repr_line(line):
+    # Trailing blanks matter here: show line ends visibly.
+    if line.startswith(("---", "+++", "@@")):
+        return line
+    return line[0] + line[1:].rstrip("\n").replace(" ", "·") + "⏎\n"
+
+
+def prepare(case_dir, scratch):
+    run_dir = os.path.join(case_dir, "run")
+    if os.path.isdir(run_dir):
+        shutil.copytree(run_dir, scratch, dirs_exist_ok=True)
+    fixtures = os.path.join(case_dir, "fixtures")
+    if os.path.exists(fixtures):
+        for line in open(fixtures, encoding="utf-8"):
+            parts = line.split()
+            if len(parts) == 2:
+                shutil.copyfile(os.path.join(SESSIONS_DIR, parts[0]), os.path.join(scratch, parts[1]))
+
+
+def environment(case_dir):
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C"}
+    for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+        if name in os.environ:
+            env[name] = os.environ[name]
+    env_file = os.path.join(case_dir, "env")
+    if os.path.exists(env_file):
+        for line in open(env_file, encoding="utf-8"):
+            line = line.rstrip("\n")
+            if line.startswith("-"):
+                env.pop(line[1:], None)
+            elif "=" in line:
+                name, value = line.split("=", 1)
+                env[name] = value
+    return env
+
+
+def run_case(curvex, case_dir, answers, scratch):
+    """Runs curvex in scratch with the answers; returns (status, stdout, stderr)."""
+    proc = subprocess.run([curvex], input=answers, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, cwd=scratch, env=environment(case_dir),
+                          timeout=60)
+    return proc.returncode, proc.stdout, proc.stderr
+
+
+def after_banner(stdout):
+    lines = stdout.split(b"\n")
+    return b"\n".join(lines[BANNER_LINES:])
+
+
+def main():
+    if len(sys.argv) < 3:
+        print(__doc__)
+        return 2
+    curvex = os.path.abspath(sys.argv[1])
+    case_dir = os.path.abspath(sys.argv[2])
+    keep = "--keep" in sys.argv[3:]
+    expected_dir = os.path.join(case_dir, "expected")
+    answers = read_bytes(os.path.join(case_dir, "answers.txt"))
+
+    scratch = tempfile.mkdtemp(prefix="curvex-session-")
+    failures = []
+    try:
+        prepare(case_dir, scratch)
+        before = snapshot(scratch)
+        status, stdout, stderr = run_case(curvex, case_dir, answers, scratch)
+        after = snapshot(scratch)
+
+        status_file = os.path.join(expected_dir, "exit_status")
+        want_status = int(open(status_file).read().strip()) if os.path.exists(status_file) else 0
+        if status != want_status:
+            failures.append(f"exit status {status}, expected {want_status}")
+
+        want_stdout = read_bytes(os.path.join(expected_dir, "stdout.txt"))
+        got_stdout = after_banner(stdout)
+        if got_stdout != want_stdout:
+            failures.append("console transcript differs")
+            show_difference("stdout", want_stdout, got_stdout)
+
+        stderr_file = os.path.join(expected_dir, "stderr.txt")
+        want_stderr = read_bytes(stderr_file) if os.path.exists(stderr_file) else b""
+        if stderr != want_stderr:
+            failures.append("standard error differs")
+            show_difference("stderr", want_stderr, stderr)
+
+        files_dir = os.path.join(expected_dir, "files")
+        want_files = snapshot(files_dir) if os.path.isdir(files_dir) else {}
+        changed = {name: data for name, data in after.items() if before.get(name) != data}
+        for name in sorted(set(want_files) | set(changed)):
+            if name not in changed:
+                if name in after and after[name] == want_files[name]:
+                    continue  # unchanged input that the case also lists as expected
+                failures.append(f"file {name} was not written")
+            elif name not in want_files:
+                failures.append(f"file {name} was written but is not expected")
+            elif changed[name] != want_files[name]:
+                failures.append(f"file {name} differs")
+                show_difference(name, want_files[name], changed[name])
+    finally:
+        if keep:
+            print(f"scratch directory kept: {scratch}")
+        else:
+            shutil.rmtree(scratch, ignore_errors=True)
+
+    if failures:
+        for f in failures:
+            print(f"FAIL {os.path.basename(case_dir)}: {f}")
+        return 1
+    print(f"ok {os.path.basename(case_dir)}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
