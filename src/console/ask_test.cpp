@@ -79,6 +79,7 @@ TEST(AskPrompt, OneLineWhilePromptAndAnswerFitElseTheAnswerStartsALineOfItsOwn) 
 TEST(AskAnswer, CodesAnswersAndWhatIsShown) {
   const std::string prompt = "Is this right? (Y/N)";
   const std::string shown = " Is this right? (Y/N) > ";
+  const std::string own_line = " Is this right? (Y/N)\n > ";  // 20 + 58 and more
   const std::string hundred = std::string(50, 'a') + std::string(50, 'b');
   struct Case {
     const char* name;
@@ -104,16 +105,16 @@ TEST(AskAnswer, CodesAnswersAndWhatIsShown) {
       {"a blank answer is an answer", 3, "\n", kAnswerGiven, "", shown},
       {"a last line without its line end", 3, "NO", kAnswerGiven, "NO", shown},
       {"79 characters at 79", 79, std::string(79, 'x') + "\n", kAnswerGiven,
-       std::string(79, 'x'), shown},
+       std::string(79, 'x'), own_line},
       {"80 characters at 79", 79, std::string(80, 'x') + "\n" + "ok\n", kAnswerGiven, "ok",
-       shown + kTooMany + shown},
+       own_line + kTooMany + own_line},
       // Only the first 80 characters of a line are read.
       {"beyond the 80th column nothing counts", 3, "YES" + std::string(77, ' ') + "XYZ\n",
        kAnswerGiven, "YES", shown},
       {"no length test from 80 on", 80, std::string(85, 'z') + "\n", kAnswerGiven,
-       std::string(80, 'z'), shown},
+       std::string(80, 'z'), own_line},
       {"100 characters at 128", 128, hundred + "\n", kAnswerGiven, hundred.substr(0, 80),
-       " Is this right? (Y/N)\n > "},
+       own_line},
       // EXIT and QUIT: the first four characters in any case of letters, before
       // help and length.
       {"quit with 11 characters at 2", 2, "quit please\n", kExitTyped, "quit please", shown},
@@ -121,13 +122,13 @@ TEST(AskAnswer, CodesAnswersAndWhatIsShown) {
       {"exit", 3, "exit\n", kExitTyped, "exit", shown},
       {"Quit", 3, "Quit\n", kExitTyped, "Quit", shown},
       {"EXITING", 3, "EXITING\n", kExitTyped, "EXITING", shown},
-      {"QUITE", 80, "QUITE\n", kExitTyped, "QUITE", shown},
+      {"QUITE", 80, "QUITE\n", kExitTyped, "QUITE", own_line},
       {"eXiT?", 3, "eXiT?\n", kExitTyped, "eXiT?", shown},
       {"EXIT after a too long answer", 3, "MAYBE\nexit\n", kExitTyped, "exit",
        shown + kTooMany + shown},
-      {"EXIT after a leading blank is text", 80, " EXIT\n", kAnswerGiven, " EXIT", shown},
+      {"EXIT after a leading blank is text", 80, " EXIT\n", kAnswerGiven, " EXIT", own_line},
       {"EXI is text", 3, "EXI\n", kAnswerGiven, "EXI", shown},
-      {"QUI T is text", 80, "QUI T\n", kAnswerGiven, "QUI T", shown},
+      {"QUI T is text", 80, "QUI T\n", kAnswerGiven, "QUI T", own_line},
   };
   for (const Case& c : cases) {
     Dialogue d(c.input);
@@ -158,25 +159,25 @@ TEST(AskHelp, QuestionMarkShowsTheHelpAndGivesABlankAnswer) {
   ASSERT_FALSE(help_text().empty()) << "expected help text missing";
   const std::string units = "Please select the units to display the data. (SI, ENG or MET)";
   const std::string shown = " " + units + " > ";
+  // The units question allows 3 characters: help comes before the length test.
   struct Case {
     const char* name;
-    std::int64_t max_length;
     std::string first_line;
   } const cases[] = {
-      {"question mark alone", 3, "?"},
-      {"anything may follow it", 3, "?SI and more than three"},
-      {"beyond the line buffer", 128, "?" + std::string(120, 'h')},
+      {"question mark alone", "?"},
+      {"anything may follow it", "?SI and more than three"},
+      {"beyond the line buffer", "?" + std::string(120, 'h')},
   };
   for (const Case& c : cases) {
     // Three RETURNs turn the pages; the caller then asks its question again.
     Dialogue d(c.first_line + "\n\n\n\nSI\n");
     Text<255> answer("stale");
-    EXPECT_EQ(ask(d.console, units, c.max_length, answer), kHelpShown) << c.name;
+    EXPECT_EQ(ask(d.console, units, 3, answer), kHelpShown) << c.name;
     EXPECT_TRUE(answer.blank()) << c.name;
     EXPECT_TRUE(d.console.line_buffer.blank()) << c.name;
     EXPECT_EQ(d.out.str(), shown + help_text()) << c.name;
 
-    EXPECT_EQ(ask(d.console, units, c.max_length, answer), kAnswerGiven) << c.name;
+    EXPECT_EQ(ask(d.console, units, 3, answer), kAnswerGiven) << c.name;
     EXPECT_EQ(answer, "SI") << c.name;
     EXPECT_EQ(d.out.str(), shown + help_text() + shown) << c.name;
   }
@@ -187,7 +188,7 @@ TEST(AskHelp, TheQuestionMarkMustComeFirst) {
   Text<80> answer;
   EXPECT_EQ(ask(d.console, "Block id", 80, answer), kAnswerGiven);
   EXPECT_EQ(answer, " ?");
-  EXPECT_EQ(d.out.str(), " Block id > ");
+  EXPECT_EQ(d.out.str(), " Block id\n > ");
 }
 
 TEST(AskEndOfInput, EndsTheDialogueWhereverItComes) {
