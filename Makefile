@@ -2,7 +2,7 @@
 # `make test` builds it and runs every test.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build test build-sanitize test-sanitize demo clean
+.PHONY: deps build test build-sanitize test-sanitize build-fuzz fuzz fuzz-ci demo clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -22,10 +22,25 @@ build-sanitize: deps
 test-sanitize: build-sanitize
 	@ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
 
+# Fuzzing: the libraries again with clang, libFuzzer and the sanitizers
+# (fuzz/CMakeLists.txt); every target runs FUZZ_SECONDS in turn, fuzz-ci a
+# minute each. Findings stay in build-fuzz/artifacts/.
+FUZZ_SECONDS ?= 180
+build-fuzz:
+	@bash scripts/install-deps.sh clang libclang-rt-14-dev
+	@cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+
+fuzz: build-fuzz
+	@bash fuzz/run_fuzzers.sh build-fuzz $(FUZZ_SECONDS)
+
+fuzz-ci: build-fuzz
+	@bash fuzz/run_fuzzers.sh build-fuzz 60
+
 # Starts CURVEX in a scratch copy of examples/, so the bundled run is never changed.
 demo: build
 	@scratch=$$(mktemp -d -t curvex-demo.XXXXXX) && cp -r examples/. "$$scratch" && \
 	  echo "(scratch directory: $$scratch)" && cd "$$scratch" && "$(CURDIR)/build/curvex"
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz
