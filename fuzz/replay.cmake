@@ -16,4 +16,5 @@ function(curvex_fuzz_target name source)
   add_test(NAME fuzz-replay.${name} COMMAND replay_${name} ${inputs})
 endfunction()
 
+set(CURVEX_FUZZ_ROOT ${CMAKE_SOURCE_DIR})
 include(${CMAKE_SOURCE_DIR}/fuzz/targets.cmake)
