@@ -295,7 +295,12 @@ TEST_F(DraxWriterTest, ComplexHotCurveByItsTemperatureChange) {
   EXPECT_EQ(Write("HOT OIL\nEXIT\n2\n"),
             "  \n" + kHotName + Lines({" Unable to find property name=MWMX phase=VAPOR"}) +
                 two_liquids + liquid_question + two_liquids + liquid_question +
-                Lines({" Unable to find property name=KMX phase=VAPOR"}) + kClosing);
+                Lines({" Unable to find property name=RHOMX phase=VAPOR basis=MASS",
+                       " Unable to find property name=KMX phase=VAPOR",
+                       " Unable to find property name=MUMX phase=VAPOR"}) +
+                kClosing);
+  // 14 points, the dew point at 2 and the bubble point at 13: the slots hold
+  // points 1 to 10, 12, 13 and 14 (ten points between spread over nine slots).
   EXPECT_EQ(FileText(), Lines({
                             "NAFLHSXX=",
                             Pad("HOT OIL", 20),
@@ -305,67 +310,100 @@ TEST_F(DraxWriterTest, ComplexHotCurveByItsTemperatureChange) {
                             "FRLIHSIN= 0.000000000",
                             "FRLIHSOU= 3.000000000",
                             "TEFLHSIN= 127.0000000",
-                            "TEFLHSOU= 102.0000000",
-                            "TEFLHSDP= 123.0000000",
-                            "TEFLHSBP= 107.0000000",
+                            "TEFLHSOU= 101.0000000",
+                            "TEFLHSDP= 125.0000000",
+                            "TEFLHSBP= 103.0000000",
                             "OPFLHSIN= 8.000000000",
-                            // Slots: 1, the dew point 2, points 3 to 5, the bubble point 6, 7.
                             "TEFLHS01= 127.0000000",
-                            "TEFLHS02= 123.0000000",
-                            "TEFLHS03= 119.0000000",
-                            "TEFLHS04= 115.0000000",
-                            "TEFLHS05= 111.0000000",
-                            "TEFLHS12= 107.0000000",
-                            "TEFLHS13= 102.0000000",
+                            "TEFLHS02= 125.0000000",
+                            "TEFLHS03= 123.0000000",
+                            "TEFLHS04= 121.0000000",
+                            "TEFLHS05= 119.0000000",
+                            "TEFLHS06= 117.0000000",
+                            "TEFLHS07= 115.0000000",
+                            "TEFLHS08= 113.0000000",
+                            "TEFLHS09= 111.0000000",
+                            "TEFLHS10= 109.0000000",
+                            "TEFLHS11= 105.0000000",
+                            "TEFLHS12= 103.0000000",
+                            "TEFLHS13= 101.0000000",
+                            // The vapour flow ends missing: no record at slot 13.
                             "FRVAHS01= 3.000000000",
                             "FRVAHS02= 3.000000000",
-                            "FRVAHS03= 2.100000000",
-                            "FRVAHS04= 1.200000000",
-                            "FRVAHS05= 0.300000000",
+                            "FRVAHS03= 2.700000000",
+                            "FRVAHS04= 2.400000000",
+                            "FRVAHS05= 2.100000000",
+                            "FRVAHS06= 1.800000000",
+                            "FRVAHS07= 1.500000000",
+                            "FRVAHS08= 1.200000000",
+                            "FRVAHS09= 0.900000000",
+                            "FRVAHS10= 0.600000000",
+                            "FRVAHS11= 0.300000000",
                             "FRVAHS12= 0.000000000",
                             // Duties with their signs changed; the missing one stays missing.
                             "HECUHS01= 0.000000000",
                             "HECUHS02= 1000.000000",
                             "HECUHS03= 2000.000000",
                             "HECUHS05= 4000.000000",
-                            "HECUHS12= 5000.000000",
-                            "HECUHS13= 6000.000000",
+                            "HECUHS06= 5000.000000",
+                            "HECUHS07= 6000.000000",
+                            "HECUHS08= 7000.000000",
+                            "HECUHS09= 8000.000000",
+                            "HECUHS10= 9000.000000",
+                            "HECUHS11= 11000.00000",
+                            "HECUHS12= 12000.00000",
+                            "HECUHS13= 13000.00000",
                             "SHVAHS01= 2.000000000",
                             "SHVAHS02= 2.010000000",
                             "SHVAHS03= 2.020000000",
                             "SHVAHS04= 2.030000000",
                             "SHVAHS05= 2.040000000",
+                            "SHVAHS06= 2.050000000",
+                            "SHVAHS07= 2.060000000",
+                            "SHVAHS08= 2.070000000",
+                            "SHVAHS09= 2.080000000",
+                            "SHVAHS10= 2.090000000",
+                            "SHVAHS11= 2.110000000",
                             // Both liquid phases: the second was chosen.
-                            "SHLIHS03= 2.600000000",
-                            "SHLIHS04= 2.610000000",
-                            "SHLIHS05= 2.620000000",
-                            "SHLIHS12= 2.630000000",
-                            "SHLIHS13= 2.640000000",
-                            "DEVAHS01= 10.00000000",
-                            "DEVAHS02= 11.00000000",
-                            "DEVAHS03= 12.00000000",
-                            "DEVAHS04= 13.00000000",
-                            "DEVAHS05= 14.00000000",
-                            // Only the first liquid phase: taken without a question.
-                            "DELIHS03= 700.0000000",
-                            "DELIHS04= 710.0000000",
-                            "DELIHS05= 720.0000000",
-                            "DELIHS12= 730.0000000",
-                            "DELIHS13= 740.0000000",
+                            "SHLIHS03= 2.620000000",
+                            "SHLIHS04= 2.630000000",
+                            "SHLIHS05= 2.640000000",
+                            "SHLIHS06= 2.650000000",
+                            "SHLIHS07= 2.660000000",
+                            "SHLIHS08= 2.670000000",
+                            "SHLIHS09= 2.680000000",
+                            "SHLIHS10= 2.690000000",
+                            "SHLIHS11= 2.710000000",
+                            "SHLIHS12= 2.720000000",
+                            "SHLIHS13= 2.730000000",
+                            // A total liquid value only at point 11, which no slot
+                            // holds; only the first liquid phase: taken without a question.
+                            "DELIHS03= 720.0000000",
+                            "DELIHS04= 730.0000000",
+                            "DELIHS05= 740.0000000",
+                            "DELIHS06= 750.0000000",
+                            "DELIHS07= 760.0000000",
+                            "DELIHS08= 770.0000000",
+                            "DELIHS09= 780.0000000",
+                            "DELIHS10= 790.0000000",
+                            "DELIHS11= 810.0000000",
+                            "DELIHS12= 820.0000000",
+                            "DELIHS13= 830.0000000",
                             // Total liquid values at some slots: written as they are.
                             "TCLIHS12= 0.110000000",
                             "TCLIHS13= 0.120000000",
-                            "VIVAHS01= 0.010000000",
-                            "VIVAHS02= 0.011000000",
-                            "VIVAHS03= 0.012000000",
-                            "VIVAHS04= 0.013000000",
-                            "VIVAHS05= 0.014000000",
                             // The first liquid phase holds no value: the second is taken.
-                            "VILIHS03= 0.200000000",
-                            "VILIHS04= 0.210000000",
-                            "VILIHS05= 0.220000000",
-                            "VILIHS12= 0.230000000",
-                            "VILIHS13= 0.240000000",
+                            "VILIHS03= 0.220000000",
+                            "VILIHS04= 0.230000000",
+                            "VILIHS05= 0.240000000",
+                            "VILIHS06= 0.250000000",
+                            "VILIHS07= 0.260000000",
+                            "VILIHS08= 0.270000000",
+                            "VILIHS09= 0.280000000",
+                            "VILIHS10= 0.290000000",
+                            "VILIHS11= 0.310000000",
+                            "VILIHS12= 0.320000000",
+                            "VILIHS13= 0.330000000",
                         }));
 }
 
@@ -477,8 +515,8 @@ TEST_F(DraxWriterTest, TemperatureChangeLimitOfTheComplexQuestion) {
 TEST_F(DraxWriterTest, FiveHeadingLinesEndTheHeading) {
   OpenSummary(1);
   Choose("E-101", 1);
-  // Help at a heading line asks the same line again.
-  const std::string console = Write("?\nL1\nL2\nL3\nL4\nL5\nNAME\n");
+  // Help at a heading line (three pages, each closed by RETURN) asks the same line again.
+  const std::string console = Write("?\n\n\n\nL1\nL2\nL3\nL4\nL5\nNAME\n");
   const std::string tail = " 1 >  2 >  3 >  4 >  5 >   \n" + kColdName;
   ASSERT_GE(console.size(), tail.size());
   EXPECT_EQ(console.substr(0, kHeadingInvitation.size() + 5), kHeadingInvitation + " 1 > ");
@@ -494,7 +532,7 @@ TEST_F(DraxWriterTest, ExitAndQuitAreTextAtTheWritersQuestions) {
   OpenSummary(1);
   Choose("E-101", 1);
   // Help at the name asks for the name again, after its blank line.
-  const std::string console = Write("EXIT\n\n?\nquit\n");
+  const std::string console = Write("EXIT\n\n?\n\n\n\nquit\n");
   const std::string head = kHeadingInvitation + " 1 >  2 >   \n" + kColdName;
   const std::string tail = "  \n" + kColdName;
   ASSERT_GE(console.size(), head.size() + tail.size());
