@@ -93,8 +93,9 @@ void TellNotWritten(Console& console, const RunRecord& run) {
   console.message({"Interface file ", run.output_file_name.cut(), " could not be written."});
 }
 
-// Hands the chosen curve to the writer and puts its records on disk.
-void WriteChosenCurve(Console& console, RunRecord& run) {
+// Hands the chosen curve to the writer and puts its records on disk; a refusal
+// is told at once and remembered in `refused`.
+void WriteChosenCurve(Console& console, RunRecord& run, bool& refused) {
   UseOutputUnits(run);
   const SftHiheat before = SFT_HIHEAT;
   WriteCurve(console, run);
@@ -109,13 +110,14 @@ void WriteChosenCurve(Console& console, RunRecord& run) {
   SFT_HIHEAT.NHOT = before.NHOT;
   SFT_HIHEAT.NCOLD = before.NCOLD;
   SFT_HIHEAT.NEWFILE = before.NEWFILE;
+  refused = true;
   TellNotWritten(console, run);
 }
 
 enum class CyclesEnd { kFileComplete, kEndProgram };
 
 // The cycles of one interface file, until it is complete or the program ends.
-CyclesEnd RunCurveCycles(Console& console, RunRecord& run) {
+CyclesEnd RunCurveCycles(Console& console, RunRecord& run, bool& refused) {
   while (true) {
     UseDisplayUnits(run);
     run.stage_result = kStageGoOn;
@@ -149,7 +151,7 @@ CyclesEnd RunCurveCycles(Console& console, RunRecord& run) {
     if (run.stage_result == kStageEndProgram) return CyclesEnd::kEndProgram;
     if (run.stage_result != kStageGoOn) continue;
 
-    WriteChosenCurve(console, run);
+    WriteChosenCurve(console, run, refused);
 
     if (SFT_HIHEAT.NHOT + SFT_HIHEAT.NCOLD >= SFT_HIHEAT.MAXCRV) {
       console.blank_line();
@@ -163,8 +165,8 @@ CyclesEnd RunCurveCycles(Console& console, RunRecord& run) {
 }
 
 // A file with curves is kept (QELS files end with EXEC and FINI); a file
-// without any is deleted.
-void CloseInterfaceFile(Console& console, RunRecord& run) {
+// without any is deleted. A refusal already told for a curve is not told again.
+void CloseInterfaceFile(Console& console, RunRecord& run, bool refused) {
   console.blank_line();
   console.message({"Interface file is complete."});
   if (SFT_HIHEAT.NHOT + SFT_HIHEAT.NCOLD <= 0) {
@@ -176,8 +178,8 @@ void CloseInterfaceFile(Console& console, RunRecord& run) {
     run.interface_file.write(R"("FINI")");
   }
   const bool committed = run.interface_file.commit();
-  const bool closed = run.interface_file.close();
-  if (!committed || !closed) TellNotWritten(console, run);
+  const bool closed = run.interface_file.close();  // false too after a refused commit
+  if (!committed || (!closed && !refused)) TellNotWritten(console, run);
 }
 
 }  // namespace
@@ -195,8 +197,9 @@ bool HasCurveWriter(std::int64_t interface_kind) {
 void RunInterfaceDialogue(Console& console, RunRecord& run) {
   if (ChooseInterfaceAndUnits(console, run)) {
     while (OpenInterfaceFile(console, run)) {
-      if (RunCurveCycles(console, run) == CyclesEnd::kEndProgram) break;
-      CloseInterfaceFile(console, run);
+      bool refused = false;
+      if (RunCurveCycles(console, run, refused) == CyclesEnd::kEndProgram) break;
+      CloseInterfaceFile(console, run, refused);
       run.output_file_name.clear();
       if (AskYesNo(console, "Do you want to create another interface file? (Y/N)") !=
           Reply::kYes)
