@@ -69,7 +69,7 @@ bool OpenSummaryFile(Console& console, RunRecord& run) {
 
     std::string full_path;
     if (TKOPEN(kSummaryChannel, name, full_path) == 0) {
-      SFT_HIINFO.summary_file_name = full_path.empty() ? FullPathName(name) : full_path;
+      SFT_HIINFO.summary_file_name = full_path.empty() ? ResolveFullPath(name) : full_path;
       return true;
     }
 
@@ -103,11 +103,11 @@ FileQuery QueryFile(const std::string& name) {
   } else if (errno != ENOENT && errno != ENOTDIR) {
     query.status = errno;
   }
-  query.full_path = FullPathName(name);
+  query.full_path = ResolveFullPath(name);
   return query;
 }
 
-std::string FullPathName(const std::string& name) {
+std::string ResolveFullPath(const std::string& name) {
   if (std::string path = ResolvedPath(name); !path.empty()) return path;
 
   // The file itself cannot be resolved (it may not exist yet): resolve its directory.

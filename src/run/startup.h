@@ -29,7 +29,7 @@ FileQuery QueryFile(const std::string& name);
 // The full path name of a file, existing or not: the resolved path of the file,
 // else the resolved path of its directory followed by its name, else the
 // current directory followed by the name; "UNKNOWN" when none can be had.
-std::string FullPathName(const std::string& name);
+std::string ResolveFullPath(const std::string& name);
 
 // The toolkit's data file paths from the value of VELTOP (nullptr when unset):
 // the value in a 200-character field, cut to its length (one blank when unset

@@ -259,7 +259,7 @@ TEST(ToolkitDataPaths, AreTheVeltopValueCutToItsLengthAndTheDataFileNames) {
   }
 }
 
-TEST_F(StartupTest, FullPathNamesOfExistingAndMissingFiles) {
+TEST_F(StartupTest, FullPathsOfExistingAndMissingFiles) {
   WriteFile(scratch_ / "a.sum", "{}\n");
   WriteFile(scratch_ / "runs/b.sum", "{}\n");
   fs::create_symlink("runs/b.sum", scratch_ / "link.sum");
@@ -278,16 +278,16 @@ TEST_F(StartupTest, FullPathNamesOfExistingAndMissingFiles) {
       {"nodir/x.sum", Path("nodir/x.sum")},
       {"/nonexistent-curvex-dir/x.sum", "/nonexistent-curvex-dir/x.sum"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FullPathName(c.name), c.full_path) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(ResolveFullPath(c.name), c.full_path) << c.name;
 }
 
-TEST_F(StartupTest, FullPathNameIsUnknownWhenTheCurrentDirectoryIsGone) {
+TEST_F(StartupTest, FullPathIsUnknownWhenTheCurrentDirectoryIsGone) {
   const fs::path gone = scratch_ / "gone";
   fs::create_directory(gone);
   fs::current_path(gone);
   fs::remove(gone);
-  EXPECT_EQ(FullPathName("x.sum"), "UNKNOWN");
-  EXPECT_EQ(FullPathName("/nonexistent-curvex-dir/x.sum"), "/nonexistent-curvex-dir/x.sum");
+  EXPECT_EQ(ResolveFullPath("x.sum"), "UNKNOWN");
+  EXPECT_EQ(ResolveFullPath("/nonexistent-curvex-dir/x.sum"), "/nonexistent-curvex-dir/x.sum");
 }
 
 TEST_F(StartupTest, ExistenceQuery) {
