@@ -184,7 +184,7 @@ TEST_F(StartupTest, EndOfInputAtTheRunidQuestionIsLeftToTheDriver) {
 }
 
 TEST_F(StartupTest, AFileThatExistsButCannotBeOpenedIsReportedWithItsFullPath) {
-  // A socket cannot be opened as a file, not even by root.
+  // Neither a socket nor a directory can be opened as a summary file, not even by root.
   const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
   ASSERT_GE(sock, 0);
   sockaddr_un address{};
@@ -193,14 +193,21 @@ TEST_F(StartupTest, AFileThatExistsButCannotBeOpenedIsReportedWithItsFullPath) {
   ASSERT_LT(socket_path.size(), sizeof address.sun_path);
   socket_path.copy(address.sun_path, socket_path.size());
   ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  WriteFile(scratch_ / "sock.bkp", "{}\n");  // never tried: the error comes first
+  fs::create_directory(scratch_ / "dir.sum");
+  for (const char* runid : {"sock", "dir"}) {
+    // The backup is never tried: the error comes first.
+    WriteFile(scratch_ / (std::string(runid) + ".bkp"), "{}\n");
+  }
   WriteFile(scratch_ / "case1.sum", "{}\n");
 
-  const Result result = Run("sock\ncase1\n");
+  const Result result = Run("sock\ndir\ncase1\n");
   close(sock);
   EXPECT_EQ(result.outcome, StartupOutcome::kSummaryFileOpen);
   EXPECT_EQ(result.transcript, kHint + kQuestion + kBlankLine + " Error            0 opening file " +
-                                   socket_path + "\n" + kQuestion);
+                                   socket_path + "\n" + kQuestion + kBlankLine +
+                                   " Error            0 opening file " + Path("dir.sum") + "\n" +
+                                   kQuestion);
+  EXPECT_EQ(SFT_HIINFO.summary_file_name.cut(), Path("case1.sum"));
 }
 
 TEST_F(StartupTest, AFailedExistenceQueryReportsTheSystemErrorNumber) {
