@@ -1,13 +1,13 @@
 #include "run/interface_setup.h"
 
-#include <filesystem>
-#include <system_error>
+#include <string>
 
 #include "console/ask.h"
 #include "console/record.h"
 #include "curves/shared_records.h"
 #include "curves/toolkit.h"
 #include "run/curve_loop.h"
+#include "run/startup.h"
 #include "run/unit_tables.h"
 
 namespace curvex {
@@ -35,9 +35,8 @@ constexpr std::string_view kUnitsPrompt =
 
 // The full path, when it is known and fits the name field; otherwise the name
 // stays as it is, so the file opened is always the one the user named.
-void UseFullPath(Text<255>& file_name) {
-  const std::string full = FullPathName(std::string(file_name.cut()));
-  if (full != "UNKNOWN" && full.size() <= Text<255>::width) file_name = full;
+void UseFullPath(Text<255>& file_name, const std::string& full_path) {
+  if (full_path != "UNKNOWN" && full_path.size() <= Text<255>::width) file_name = full_path;
 }
 
 }  // namespace
@@ -54,17 +53,6 @@ Text<255> DefaultOutputFileName(std::string_view runid, std::string_view extensi
   if (separator == std::string_view::npos) return Text<255>(std::string(name) + std::string(extension));
   if (separator + 1 == name.size()) return Text<255>();
   return Text<255>(std::string(name.substr(separator + 1)) + std::string(extension));
-}
-
-std::string FullPathName(const std::string& name) {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(name, error);
-  if (error) return "UNKNOWN";
-  // Symbolic links and ".." of existing directories are resolved as the system
-  // resolves them when the file is opened.
-  const std::filesystem::path full = std::filesystem::weakly_canonical(absolute, error);
-  if (error) return "UNKNOWN";
-  return full.string();
 }
 
 bool ChooseInterfaceAndUnits(Console& console, RunRecord& run) {
@@ -152,9 +140,9 @@ bool OpenInterfaceFile(Console& console, RunRecord& run) {
       continue;
     }
 
-    UseFullPath(run.output_file_name);
-    std::error_code error;
-    if (std::filesystem::exists(std::string(run.output_file_name.cut()), error)) {
+    const FileQuery query = QueryFile(std::string(run.output_file_name.cut()));
+    UseFullPath(run.output_file_name, query.full_path);
+    if (query.exists) {
       bool overwrite = false;
       bool tell_exists = true;
       while (true) {
@@ -188,7 +176,7 @@ bool OpenInterfaceFile(Console& console, RunRecord& run) {
                        " for output."});
       continue;
     }
-    UseFullPath(run.output_file_name);
+    UseFullPath(run.output_file_name, ResolveFullPath(std::string(run.output_file_name.cut())));
     console.blank_line();
     console.message({"File ", run.output_file_name.cut(), " opened for output."});
 

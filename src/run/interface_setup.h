@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -32,10 +31,6 @@ const InterfaceChoice* RecogniseInterface(std::string_view upper_answer);
 // "]" or ":" (the whole runid when there is none) followed by the extension;
 // blank when the runid ends with one of those characters.
 Text<255> DefaultOutputFileName(std::string_view runid, std::string_view extension);
-
-// The full path name the file system gives a file name, "UNKNOWN" when it
-// cannot tell.
-std::string FullPathName(const std::string& name);
 
 // Once per run: the interface, the QERN point limit, the units, the unit table
 // and the default output file name. False when the user typed EXIT or QUIT.
