@@ -104,7 +104,7 @@ TEST(BlockTable, EveryRowIsAsWideAsTheBordersForIdsOfAnyLength) {
     std::vector<std::string> rows;
     while (std::getline(lines, line))
       if (line.starts_with(" +") || line.starts_with(" |")) rows.push_back(line);
-    ASSERT_EQ(rows.size(), 7u);
+    ASSERT_EQ(rows.size(), 6u);  // three heading lines, two blocks, the bottom border
     const std::size_t expected = 28 + (width > 8 ? width - 7 : 1);
     for (const std::string& row : rows) EXPECT_EQ(row.size(), expected) << row;
     EXPECT_NE(table.find(" |  " + long_id + (width < 8 ? std::string(8 - width, ' ') : "") + " |"),
