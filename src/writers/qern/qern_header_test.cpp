@@ -78,6 +78,8 @@ struct DescriptionCase {
 };
 
 const std::string kSeventy(70, 'X');
+// The help text pauses three times for RETURN.
+const std::string kHelpPauses = "\n\n\n";
 
 const DescriptionCase kDescriptionCases[] = {
     {"EXIT is taken as the problem description", "EXIT\nCASE A\n", "PROB, 'EXIT'",
@@ -89,9 +91,9 @@ const DescriptionCase kDescriptionCases[] = {
     {"apostrophes as typed, trailing blanks cut, leading blanks kept",
      "O'BRIEN'S PLANT   \n  RUN 2\n", "PROB, 'O'BRIEN'S PLANT'", "CASE, '  RUN 2'",
      kProblemQuestion + kCaseQuestion},
-    {"help at the problem question: two blank lines and the question again", "?\nFEED\nA\n",
+    {"help at the problem question: two blank lines and the question again", "?\n" + kHelpPauses + "FEED\nA\n",
      "PROB, 'FEED'", "CASE, 'A'", kProblemQuestion + "{HELP}" + kProblemQuestion + kCaseQuestion},
-    {"help at the case question: one blank line and the question again", "FEED\n?\nA\n",
+    {"help at the case question: one blank line and the question again", "FEED\n?\n" + kHelpPauses + "A\n",
      "PROB, 'FEED'", "CASE, 'A'", kProblemQuestion + kCaseQuestion + "{HELP}" + kCaseQuestion},
     {"71 characters are refused, 70 taken", kSeventy + "Y\n" + kSeventy + "\nA\n",
      "PROB, '" + kSeventy + "'", "CASE, 'A'",

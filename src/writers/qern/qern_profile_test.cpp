@@ -117,7 +117,7 @@ const ProfileCase kProfileCases[] = {
     {"both liquid phases, EXIT is no answer here", "RHOMX", "LIQUID", "MASS", "DENSITY",
      "EXIT\n2\n", kLiquid2Density, kTwoPhases + kTwoPhases, 0},
     {"both liquid phases, help and the question again", "RHOMX", "LIQUID", "MASS", "DENSITY",
-     "?\n1\n", kLiquid1Density, kTwoPhases + "{HELP}" + kTwoPhases, 0},
+     "?\n\n\n\n1\n", kLiquid1Density, kTwoPhases + "{HELP}" + kTwoPhases, 0},
     {"only liquid 1 has values: written without a question", "MUMX", "LIQUID", "MASS",
      "VISCOSITY", "", "    , 0.11000E-02, 0.12000E-02, 0.13000E-02, 0.14000E-02, 6*\n", "", 0},
     {"only liquid 2 exists: written without a question", "KMX", "LIQUID", "", "TH. CONDUCTIVITY",

@@ -165,7 +165,7 @@ TEST_F(QernWriterTest, SuppressedErrorPointsAreRemovedOnceFromEveryProfile) {
   Session unsuppressed("STEAM\n");
   WriteCurve(unsuppressed, "E-101", 3);
   const std::string file = unsuppressed.Contents();
-  EXPECT_EQ(LinesBetween(file, "*   TEMPERATURE", "*   ENTHALPY"),
+  EXPECT_EQ(LinesBetween(file, "*   TEMPERATURE K", "*   ENTHALPY"),
             "*   TEMPERATURE K               \n"
             "    ,  500.00    ,  490.00    ,  480.00    ,  470.00    ,  460.00    \n"
             "    ,  450.00    , 4*\n");
