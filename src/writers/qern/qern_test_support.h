@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -86,8 +89,16 @@ inline std::string HelpText() {
 struct Session {
   explicit Session(std::string answers, std::string_view file_name = "qern_test.dat")
       : in(std::move(answers)), console(in, out) {
-    path = ::testing::TempDir() + std::string(file_name);
+    // ctest runs the tests as processes side by side: a name of their own each.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    path = ::testing::TempDir() + std::to_string(::getpid()) + "_" +
+           (test != nullptr ? std::string(test->name()) + "_" : std::string()) +
+           std::string(file_name);
     EXPECT_EQ(file.open(path), 0);
+  }
+  ~Session() {
+    file.close();
+    std::remove(path.c_str());
   }
   std::string Contents() {
     file.close();
