@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "curves/toolkit.h"
+#include "run/curve_loop.h"
 #include "run/run_record.h"
 #include "run/startup.h"
 
@@ -12,8 +13,8 @@ namespace {
 
 void RunDialogue(Console& console, RunRecord& run) {
   if (RunStartup(console, run) == StartupOutcome::kEndProgram) return;
-  // The summary file is open. Interface file set-up and the curve loop come
-  // next; until they are built the run ends here.
+  // The summary file is open: interface file set-up and the curve loop.
+  RunInterfaceDialogue(console, run);
 }
 
 }  // namespace
