@@ -42,25 +42,6 @@ void SetToolkitUnits(const Text<4>& unit_set, const UnitTable& table, std::int64
   TKUNIT(unit_set, count, table.quantity_names, table.unit_labels, status);
 }
 
-// Blocks and curves are shown in the plain display units.
-void UseDisplayUnits(RunRecord& run) {
-  if (run.toolkit_unit_set == run.display_unit_set && !run.reset_flag) return;
-  SetToolkitUnits(UnitSetName(run.display_unit_set), run.unit_table, 0);
-  run.toolkit_unit_set = run.display_unit_set;
-}
-
-// Writers get the output units with the interface's unit table; M-QELS plain SI.
-void UseOutputUnits(RunRecord& run) {
-  if (run.interface_kind == kMqels) {
-    if (run.toolkit_unit_set == kSi) return;
-    SetToolkitUnits(UnitSetName(kSi), run.unit_table, 0);
-    run.toolkit_unit_set = kSi;
-    return;
-  }
-  SetToolkitUnits(UnitSetName(run.output_unit_set), run.unit_table, run.unit_table.count);
-  run.toolkit_unit_set = run.output_unit_set;
-}
-
 void WriteCurve(Console& console, RunRecord& run) {
   switch (run.interface_kind) {
     case kQels:
@@ -183,6 +164,25 @@ void CloseInterfaceFile(Console& console, RunRecord& run, bool refused) {
 }
 
 }  // namespace
+
+// Blocks and curves are shown in the plain display units.
+void UseDisplayUnits(RunRecord& run) {
+  if (run.toolkit_unit_set == run.display_unit_set && !run.reset_flag) return;
+  SetToolkitUnits(UnitSetName(run.display_unit_set), run.unit_table, 0);
+  run.toolkit_unit_set = run.display_unit_set;
+}
+
+// Writers get the output units with the interface's unit table; M-QELS plain SI.
+void UseOutputUnits(RunRecord& run) {
+  if (run.interface_kind == kMqels) {
+    if (run.toolkit_unit_set == kSi) return;
+    SetToolkitUnits(UnitSetName(kSi), run.unit_table, 0);
+    run.toolkit_unit_set = kSi;
+    return;
+  }
+  SetToolkitUnits(UnitSetName(run.output_unit_set), run.unit_table, run.unit_table.count);
+  run.toolkit_unit_set = run.output_unit_set;
+}
 
 bool HasCurveWriter(std::int64_t interface_kind) {
   switch (interface_kind) {
