@@ -15,13 +15,31 @@
 namespace curvex {
 namespace {
 
-// The writers this build links. A writer still being built is left out here, so
-// its interface is refused at the interface question instead of pretending to
-// write; set its flag once its library holds the writer.
+// A writer is part of the build when its source is, since the build compiles
+// every source of a writer's folder into that writer's library. An interface
+// whose writer is not there yet is refused at the interface question instead of
+// pretending to write. (A build directory made before a writer arrived notices
+// it once this file is compiled again.)
+#if __has_include("writers/qels/qels_writer.cpp")
+constexpr bool kQelsWriterBuilt = true;
+#else
 constexpr bool kQelsWriterBuilt = false;
+#endif
+#if __has_include("writers/qern/qern_writer.cpp")
+constexpr bool kQernWriterBuilt = true;
+#else
 constexpr bool kQernWriterBuilt = false;
+#endif
+#if __has_include("writers/drax/drax_writer.cpp")
+constexpr bool kDraxWriterBuilt = true;
+#else
 constexpr bool kDraxWriterBuilt = false;
+#endif
+#if __has_include("writers/mqels/mqels_writer.cpp")
+constexpr bool kMqelsWriterBuilt = true;
+#else
 constexpr bool kMqelsWriterBuilt = false;
+#endif
 
 enum class Reply { kYes, kNo, kExit };
 
