@@ -159,7 +159,10 @@ std::vector<Case> generate_cases() {
                                 0.1,     1.0,     10.0,    100.0,   1000.0,  1e4,     1e5,
                                 0.5,     -0.5,    373.15,  12345.6, -987.6,  0.099996,
                                 9999.4,  9999.6,  9.9996,  0.0999996, -1e-4, -4e-4,
-                                -4.9e-6, 1.005,   0.125,   2.5,     -2.5,    99999.5};
+                                -4.9e-6, 1.005,   0.125,   2.5,     -2.5,    99999.5,
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
   // Any double from 1e-12 to 1e36, both signs.
   for (int i = 0; i < 2000; ++i)
     values.push_back(signed_value(decimal(digits(17, true) + "e" + std::to_string(uniform(-28, 20)))));
@@ -303,6 +306,11 @@ TEST(NumberFieldsAgainstGfortran, EveryDifferenceIsATieOrANegativeZero) {
             << "  negative values rounding to zero (F, E, G): " << negative_zeros[0] << ", "
             << negative_zeros[1] << ", " << negative_zeros[2] << "\n"
             << "  unexplained differences: " << unexplained << "\n";
+  RecordProperty("pairs_compared", static_cast<int>(compared));
+  RecordProperty("ties", static_cast<int>(ties[0] + ties[1] + ties[2]));
+  RecordProperty("negative_zeros",
+                 static_cast<int>(negative_zeros[0] + negative_zeros[1] + negative_zeros[2]));
+  RecordProperty("unexplained", static_cast<int>(unexplained));
   EXPECT_GE(compared, 100000u);
   EXPECT_EQ(unexplained, 0);
   // The generated cases reach the places where the two may differ.

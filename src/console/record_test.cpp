@@ -20,6 +20,7 @@ TEST(RecordLayout, RecordsOfTheProgram) {
   const Text<16> model_type("HXCHG");
   const Text<76> line("BOILER FEED");
   const Text<76> fluid("WATER");
+  const Text<8> block_id("B1");  // values hold views: the texts outlive the table
   struct Case {
     const char* what;
     std::string_view layout;
@@ -67,7 +68,7 @@ TEST(RecordLayout, RecordsOfTheProgram) {
        "202  1  1000.      1.000      0.000    \n"},
       {"description line at full width", R"L("00", I1, 1X, A76)L", {1, line},
        "001 BOILER FEED" + std::string(65, ' ') + "\n"},
-      {"A writes all the characters of the field", R"L(A, "|")L", {Text<8>("B1")}, "B1      |\n"},
+      {"A writes all the characters of the field", R"L(A, "|")L", {block_id}, "B1      |\n"},
       {"prompt: no line end", R"L(" ", A, " > ", $)L", {"Please enter a value."},
        " Please enter a value. > "},
       {"prompt of a second line", R"L(" > ", $)L", {}, " > "},
