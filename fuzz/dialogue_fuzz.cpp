@@ -10,8 +10,8 @@
 // Every "/" of the input becomes "_", so that no answer can name a file
 // outside the scratch directory. Beyond crashes, hangs and sanitizer reports
 // the target checks that the program ends with status 0, that it leaves no
-// file behind but interface files of its own extension (a typed name always
-// gets the extension), and that the summary file is unchanged. One input in
+// file behind but interface files with an interface file extension (a typed
+// name always gets one), and that the summary file is unchanged. One input in
 // eight is run twice from a clean directory: the two transcripts and files
 // must be the same, so no state of one run leaks into the next.
 #include <unistd.h>
@@ -70,6 +70,15 @@ void clean_scratch() {
   if (read_file(kSummaryName) != summary_bytes) write_file(kSummaryName, summary_bytes);
 }
 
+// The interface of the target is answered first, but where this build has no
+// writer for it the question comes again and the input may name another.
+bool has_interface_extension(const std::string& name) {
+  for (const std::string ext : {CURVEX_FUZZ_EXTENSION, ".dat", ".dri", ".mqf"})
+    if (name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0)
+      return true;
+  return false;
+}
+
 struct Outcome {
   int status = 0;
   std::string transcript;
@@ -92,9 +101,8 @@ Outcome run(const std::string& answers) {
       continue;
     }
     if (!e.is_regular_file()) fail("left something that is not a file: " + name);
-    const std::string ext = CURVEX_FUZZ_EXTENSION;
-    if (name.size() < ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
-      fail("left a file without the interface's extension: \"" + name + "\"");
+    if (!has_interface_extension(name))
+      fail("left a file without an interface file extension: \"" + name + "\"");
     o.files[name] = read_file(e.path());
   }
   return o;

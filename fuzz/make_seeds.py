@@ -4,10 +4,12 @@
   fuzz/corpus/record/     layouts found in the sources (raw string literals) and a few
                           of each descriptor, each with values of the kinds its fields take
   fuzz/corpus/summary/    the summary files of the test fixtures
-  fuzz/corpus/dialogue/   the answers of the session tests
+  fuzz/corpus/dialogue_*/ the answers of the session tests after their interface answer,
+                          beside the hand-made sessions over fuzz/fixtures/dialogue.sum
 
-Every seed is named after a hash of its contents, so running this again only adds
-what is new; seeds whose fixture is gone are removed. Usage: make_seeds.py [ROOT]
+Every seed made here is named seed-<hash of its contents>, so running this again only
+adds what is new, and such seeds whose fixture is gone are removed; seeds of other names
+are written by hand and left alone. Usage: make_seeds.py [ROOT]
 """
 import hashlib
 import os
@@ -32,6 +34,9 @@ NOTATION = [
     "'single quotes', 'it''s'",
     '5X, """quoted"""',
 ]
+
+# How a layout begins: a literal, a descriptor, a count, a group.
+LAYOUT_START = re.compile(r"""\s*(["']|\d*[AIFEGX](\d|,|\s|$)|\d+\(|\(|\$)""")
 
 VALUES_BY_KIND = {
     "A": ["tABC", "tTEMPERATURE", "t", "t          "],
@@ -61,7 +66,7 @@ def source_layouts():
                     continue
                 text = open(os.path.join(root, name), encoding="utf-8", errors="replace").read()
                 for m in re.finditer(r'R"\((.*?)\)"', text):
-                    if "\n" not in m.group(1):
+                    if "\n" not in m.group(1) and LAYOUT_START.match(m.group(1)):
                         layouts.add(m.group(1))
     return sorted(layouts)
 
@@ -115,14 +120,37 @@ def summary_seeds(seen):
             write_seed("summary", data, seen)
 
 
+def interface_of(answer):
+    # The interface an answer names, by the dialogue's own rule (first letter M,
+    # first three QEL, first letter D, first three QER, in that order).
+    a = answer.strip(b"\r").upper()
+    if a.startswith(b"M"):
+        return "mqels"
+    if a.startswith(b"QEL"):
+        return "qels"
+    if a.startswith(b"D"):
+        return "drax"
+    if a.startswith(b"QER"):
+        return "qern"
+    return None
+
+
 def dialogue_seeds(seen):
+    # The answers of each session test after its interface answer, for the
+    # target of that interface (the target gives the interface answer itself).
     sessions = os.path.join(ROOT, "tests", "sessions")
     if not os.path.isdir(sessions):
         return
     for case in sorted(os.listdir(sessions)):
         answers = os.path.join(sessions, case, "answers.txt")
-        if os.path.isfile(answers):
-            write_seed("dialogue", open(answers, "rb").read(), seen)
+        if not os.path.isfile(answers):
+            continue
+        lines = open(answers, "rb").read().split(b"\n")
+        for i, line in enumerate(lines):
+            kind = interface_of(line)
+            if kind:
+                write_seed("dialogue_" + kind, b"\n".join(lines[i + 1:]), seen)
+                break
 
 
 def main():

@@ -9,7 +9,7 @@
 # is left in BUILD_DIR/artifacts/<target>/. At the end a table gives, per
 # target, the executions run and the inputs of its corpus.
 set -uo pipefail
-build=${1:?build directory}
+build=$(cd "${1:?build directory}" && pwd)
 seconds=${2:?seconds per target}
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -38,10 +38,12 @@ for t in "${targets[@]}"; do
   dirs=("$work")
   [ -d "$seeds" ] && dirs+=("$seeds")
   [ -d "$here/regressions/$t" ] && dirs+=("$here/regressions/$t")
+  dict=()
+  [ -f "$here/${t%%_*}.dict" ] && dict=(-dict="$here/${t%%_*}.dict")
   log="$build/fuzz_$t.log"
   echo "== fuzz_$t for ${seconds}s (log: $log)"
   "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-    -print_final_stats=1 -artifact_prefix="$artifacts/" "${dirs[@]}" >"$log" 2>&1
+    -print_final_stats=1 -artifact_prefix="$artifacts/" "${dict[@]}" "${dirs[@]}" >"$log" 2>&1
   status=$?
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   inputs=$(find "${dirs[@]}" -type f | wc -l)

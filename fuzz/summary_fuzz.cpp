@@ -9,8 +9,9 @@
 //
 // Beyond crashes the target checks what the callers rely on: the block count
 // of TKINFO and TKBIDS agree, TKLHCR lists as many curves as TKNHCR counts,
-// every listed curve can be made current, and the values a routine does not
-// fill are left as they were.
+// every listed curve can be made current, the values a routine does not fill
+// are left as they were, and the checker that lists every problem of a file
+// (curvex-check) gives the same verdict as TKINIT.
 #include <unistd.h>
 
 #include <array>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "curves/toolkit.h"
+#include "toolkit/summary_check.h"
 
 namespace {
 
@@ -80,8 +82,9 @@ void apply(const UnitTable& t) {
   check(got.back().blank(), "TKLABL gives a label for an unknown quantity");
 }
 
+// Every property in every phase and basis in the first unit set; a few in the others.
 void walk_curve(const Text<128>& block, const Text<8>& column, const Text<16>& kind,
-                std::int64_t id) {
+                std::int64_t id, bool every_property) {
   std::int64_t n = -1, indicator = -1;
   TKSHCR(block, column, kind, id, n, indicator);
   check(n >= 1, "a listed curve cannot be made current (" + std::string(block.cut()) + " " +
@@ -107,6 +110,7 @@ void walk_curve(const Text<128>& block, const Text<8>& column, const Text<16>& k
   for (const char* name : kProperties)
     for (const char* phase : kPhases)
       for (const char* basis : kBases) {
+        if (!every_property && (phase != kPhases[2] || basis != kBases[0])) continue;
         std::vector<double> values(static_cast<std::size_t>(n < 1000 ? n : 1000), kUntouched);
         Text<12> unused;
         Text<16> label("STALE");
@@ -162,7 +166,7 @@ void walk() {
             "TKLHCR: lists of another size than the count");
       for (std::size_t i = 0; i < kinds16.size(); ++i) {
         check(Text<8>(kinds16[i]) == kinds8[i], "the 8-character kind is not the 16 cut");
-        walk_curve(block, columns16[i], kinds16[i], ids16[i]);
+        walk_curve(block, columns16[i], kinds16[i], ids16[i], &table == &kUnitTables[0]);
       }
     }
     if (&table != &kUnitTables[0] && ids.size() > 3) break;  // one set is enough for a big run
@@ -205,6 +209,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TKINIT(Text<4>("SI  "), 1, kSummaryChannel, 3, Text<255>(" \\TOOLKIT\\PRNUMTAB.DAT"), 4,
          Text<255>(" \\TOOLKIT\\UNITTAB.DAT"), 1e35, status);
   check(status >= 0 && status <= 3, "TKINIT status " + std::to_string(status));
+
+  // The checker that reports every problem must agree with TKINIT, and a
+  // refused file must have a problem with a place in the file.
+  const toolkit::SummaryCheck all = toolkit::CheckSummary(
+      std::string_view(reinterpret_cast<const char*>(data), size));
+  check(all.status == status, "CheckSummary gives status " + std::to_string(all.status) +
+                                  ", TKINIT " + std::to_string(status));
+  check((status == 0) == all.problems.empty(), "problems listed for a valid file, or none for a bad one");
+  for (const toolkit::SummaryProblem& p : all.problems) {
+    check(p.offset <= size, "a problem beyond the end of the file");
+    check(p.line >= 1 && p.column >= 1 && !p.message.empty(), "a problem without line, column or text");
+  }
+  if (!all.problems.empty()) {
+    const toolkit::SummaryProblem* decisive = all.decisive();
+    check(decisive != nullptr, "a refused file without a decisive problem");
+  }
+
   if (status == 0) walk();
   TKCLOS(kSummaryChannel);
   return 0;

@@ -14,6 +14,10 @@ int InterfaceFile::open(const std::string& path) {
   if (file_ != nullptr) close();
   pending_.clear();
   path_ = path;
+  // A name holding a NUL byte (an answer file in UTF-16, a stray byte) names
+  // no file: the system would see only the part before the NUL, a file without
+  // its extension, and perhaps one that is not to be touched.
+  if (path.find('\0') != std::string::npos) return EINVAL;
   errno = 0;
   file_ = std::fopen(path.c_str(), "wb");
   if (file_ == nullptr) return errno != 0 ? errno : EIO;

@@ -132,6 +132,18 @@ TEST_F(InterfaceFileTest, AFileThatCannotBeOpenedGivesTheSystemsErrorNumber) {
   EXPECT_TRUE(out.close());  // nothing was open: nothing failed
 }
 
+TEST_F(InterfaceFileTest, ANameWithANulByteIsNoFileAndTouchesNone) {
+  // The part before the NUL names a file that must survive.
+  const fs::path before_nul = file("run.sum");
+  put_file(before_nul, "the summary file\n");
+  InterfaceFile out;
+  EXPECT_EQ(out.open(before_nul.string() + std::string(1, '\0') + ".dat"), EINVAL);
+  EXPECT_FALSE(out.is_open());
+  EXPECT_EQ(read_file(before_nul), "the summary file\n");
+  out.close_and_delete();
+  EXPECT_TRUE(fs::exists(before_nul));
+}
+
 TEST_F(InterfaceFileTest, AFullDiskIsReportedNotPassedOverSilently) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
   InterfaceFile out;

@@ -97,6 +97,13 @@ bool OpenSummaryFile(Console& console, RunRecord& run) {
 
 FileQuery QueryFile(const std::string& name) {
   FileQuery query;
+  // A NUL byte ends a name for the system: the query would be about another
+  // file. Such a name cannot exist.
+  if (name.find('\0') != std::string::npos) {
+    query.status = EINVAL;
+    query.full_path = "UNKNOWN";
+    return query;
+  }
   struct stat info;
   if (stat(name.c_str(), &info) == 0) {
     query.exists = true;
@@ -108,6 +115,7 @@ FileQuery QueryFile(const std::string& name) {
 }
 
 std::string ResolveFullPath(const std::string& name) {
+  if (name.find('\0') != std::string::npos) return "UNKNOWN";  // names no file
   if (std::string path = ResolvedPath(name); !path.empty()) return path;
 
   // The file itself cannot be resolved (it may not exist yet): resolve its directory.

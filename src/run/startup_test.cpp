@@ -284,6 +284,7 @@ TEST_F(StartupTest, FullPathsOfExistingAndMissingFiles) {
       {" lead.sum", Path(" lead.sum")},
       {"nodir/x.sum", Path("nodir/x.sum")},
       {"/nonexistent-curvex-dir/x.sum", "/nonexistent-curvex-dir/x.sum"},
+      {std::string("a.sum\0.dat", 10), "UNKNOWN"},  // the system would see a.sum
   };
   for (const Case& c : cases) EXPECT_EQ(ResolveFullPath(c.name), c.full_path) << c.name;
 }
@@ -313,6 +314,7 @@ TEST_F(StartupTest, ExistenceQuery) {
       {"a.sum/x.sum", 0, false},  // a path through a file: not there
       {"loop.sum", ELOOP, false},
       {std::string(300, 'n') + ".sum", ENAMETOOLONG, false},
+      {std::string("a.sum\0.dat", 10), EINVAL, false},  // not a.sum, which exists
   };
   for (const Case& c : cases) {
     const FileQuery query = QueryFile(c.name);

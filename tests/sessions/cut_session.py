@@ -51,8 +51,10 @@ def run_cut(curvex, case_dir, answers):
         except subprocess.TimeoutExpired:
             return None
         after = run_session.snapshot(scratch)
-        changed = {name: data for name, data in after.items() if before.get(name) != data}
-        return status, run_session.after_banner(stdout), stderr, changed
+        changed = {name: run_session.with_placeholder(data, scratch)
+                   for name, data in after.items() if before.get(name) != data}
+        return (status, run_session.after_banner(run_session.with_placeholder(stdout, scratch)),
+                run_session.with_placeholder(stderr, scratch), changed)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
