@@ -8,8 +8,8 @@
 // number fields directly, and every text through the integer reader. Beyond
 // crashes and sanitizer reports the target checks what the callers rely on: a
 // number field is exactly w characters, either asterisks or a number that lies
-// within half a unit of its last digit of the value, and the integer reader
-// agrees with a plain reading of the same field.
+// within half a unit of its last digit of the value's shortest decimal form,
+// and the integer reader agrees with a plain reading of the same field.
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -124,13 +124,23 @@ void check_integer_field(const std::string& out, long double v, int w, const std
     fail(what + ": [" + out + "] is not the nearest integer");
 }
 
+// The value a field stands for is the double's shortest decimal form (for a
+// subnormal such as 1e-322 that is far from the binary value in relative terms).
+long double shortest_value(double v) {
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf - 1, v);
+  *res.ptr = '\0';
+  return std::strtold(buf, nullptr);
+}
+
 void fields_of_real(double v, int w, int d) {
   const std::string at = "(" + std::to_string(w) + "." + std::to_string(d) + ")";
-  check_integer_field(curvex::format_integer(v, w), v, w, "I of a real " + at);
-  check_field(curvex::format_fixed(v, w, d), v, w, "F " + at);
+  const long double sv = shortest_value(v);
+  check_integer_field(curvex::format_integer(v, w), sv, w, "I of a real " + at);
+  check_field(curvex::format_fixed(v, w, d), sv, w, "F " + at);
   if (d >= 1) {
-    check_field(curvex::format_exponential(v, w, d), v, w, "E " + at);
-    check_field(curvex::format_general(v, w, d), v, w, "G " + at);
+    check_field(curvex::format_exponential(v, w, d), sv, w, "E " + at);
+    check_field(curvex::format_general(v, w, d), sv, w, "G " + at);
   }
 }
 
