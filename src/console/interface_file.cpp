@@ -1,5 +1,6 @@
 #include "console/interface_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -66,9 +67,16 @@ bool InterfaceFile::close() {
 void InterfaceFile::close_and_delete() {
   pending_.clear();
   if (file_ == nullptr) return;
+  // Only the regular file that was opened is deleted: the name may lead to a
+  // device (a link to /dev/null) or, by now, to another file.
+  struct stat opened {};
+  const bool known = ::fstat(::fileno(file_), &opened) == 0;
   std::fclose(file_);
   file_ = nullptr;
-  std::remove(path_.c_str());
+  struct stat named {};
+  if (known && S_ISREG(opened.st_mode) && ::stat(path_.c_str(), &named) == 0 &&
+      named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+    std::remove(path_.c_str());
 }
 
 }  // namespace curvex

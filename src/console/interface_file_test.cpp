@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -120,6 +122,27 @@ TEST_F(InterfaceFileTest, CloseAndDeleteRemovesTheFile) {
   out.close_and_delete();
   EXPECT_FALSE(out.is_open());
   EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(InterfaceFileTest, DeletingAnEmptyFileLeavesWhatIsNotThatFile) {
+  // Another file put in its place since the opening survives.
+  {
+    const fs::path path = file("run.dat");
+    InterfaceFile out;
+    ASSERT_EQ(out.open(path.string()), 0);
+    put_file(file("other.dat"), "another program's file\n");
+    fs::rename(file("other.dat"), path);
+    out.close_and_delete();
+    EXPECT_EQ(read_file(path), "another program's file\n");
+  }
+  // A device the name leads to survives: a node of our own, like /dev/null.
+  const fs::path device = file("null.dat");
+  if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
+    GTEST_SKIP() << "cannot make a device node here (not root)";
+  InterfaceFile out;
+  ASSERT_EQ(out.open(device.string()), 0);
+  out.close_and_delete();
+  EXPECT_TRUE(fs::is_character_file(device));
 }
 
 TEST_F(InterfaceFileTest, AFileThatCannotBeOpenedGivesTheSystemsErrorNumber) {
