@@ -28,7 +28,7 @@ struct Decimal {
   }
 };
 
-// The shortest decimal form that reads back as the same double.
+// The shortest decimal form that reads back as the same double (v finite).
 Decimal decimal_of(double v) {
   Decimal d;
   d.negative = std::signbit(v);
@@ -93,7 +93,7 @@ std::string right_aligned(const std::string& s, int w) {
   return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + s;
 }
 
-// NaN and the infinities, as the text that fits; nullopt for a finite value.
+// NaN and the infinities, as the text that fits; false for a finite value.
 bool special(double v, int w, std::string& out) {
   if (std::isnan(v)) {
     out = right_aligned("NaN", w);
@@ -181,7 +181,8 @@ std::string format_integer(double v, int w) {
   if (w < 1) return "";
   std::string s;
   if (special(v, w, s)) return s;
-  Decimal r = round_at(decimal_of(v), decimal_of(v).exponent);
+  Decimal value = decimal_of(v);
+  Decimal r = round_at(value, value.exponent);
   std::string digits;
   for (long i = 0; i < r.exponent; ++i) digits.push_back(r.at(i));
   if (digits.empty()) digits = "0";
@@ -191,17 +192,20 @@ std::string format_integer(double v, int w) {
 
 std::string format_fixed(double v, int w, int d) {
   std::string s;
-  if (w >= 1 && special(v, w, s)) return s;
+  if (w < 1) return s;
+  if (special(v, w, s)) return s;
   return fixed(decimal_of(v), w, d);
 }
 std::string format_exponential(double v, int w, int d) {
   std::string s;
-  if (w >= 1 && special(v, w, s)) return s;
+  if (w < 1) return s;
+  if (special(v, w, s)) return s;
   return exponential(decimal_of(v), w, d);
 }
 std::string format_general(double v, int w, int d) {
   std::string s;
-  if (w >= 1 && special(v, w, s)) return s;
+  if (w < 1) return s;
+  if (special(v, w, s)) return s;
   return general(decimal_of(v), w, d);
 }
 
