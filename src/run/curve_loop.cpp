@@ -15,32 +15,6 @@
 namespace curvex {
 namespace {
 
-// A writer is part of the build when its source is, since the build compiles
-// every source of a writer's folder into that writer's library. An interface
-// whose writer is not there yet is refused at the interface question instead of
-// pretending to write. (A build directory made before a writer arrived notices
-// it once this file is compiled again.)
-#if __has_include("writers/qels/qels_writer.cpp")
-constexpr bool kQelsWriterBuilt = true;
-#else
-constexpr bool kQelsWriterBuilt = false;
-#endif
-#if __has_include("writers/qern/qern_writer.cpp")
-constexpr bool kQernWriterBuilt = true;
-#else
-constexpr bool kQernWriterBuilt = false;
-#endif
-#if __has_include("writers/drax/drax_writer.cpp")
-constexpr bool kDraxWriterBuilt = true;
-#else
-constexpr bool kDraxWriterBuilt = false;
-#endif
-#if __has_include("writers/mqels/mqels_writer.cpp")
-constexpr bool kMqelsWriterBuilt = true;
-#else
-constexpr bool kMqelsWriterBuilt = false;
-#endif
-
 enum class Reply { kYes, kNo, kExit };
 
 // A yes/no question, asked until the first letter of the answer is Y or N.
@@ -63,25 +37,20 @@ void SetToolkitUnits(const Text<4>& unit_set, const UnitTable& table, std::int64
 void WriteCurve(Console& console, RunRecord& run) {
   switch (run.interface_kind) {
     case kQels:
-      if constexpr (kQelsWriterBuilt)
-        WriteQelsCurve(console, run.interface_file, run.selected_block_id, run.selected_column_id,
-                       run.curve_kind, run.curve_id, run.raw_point_count, run.output_unit_set);
+      WriteQelsCurve(console, run.interface_file, run.selected_block_id, run.selected_column_id,
+                     run.curve_kind, run.curve_id, run.raw_point_count, run.output_unit_set);
       break;
     case kQern:
-      if constexpr (kQernWriterBuilt)
-        WriteQernCurve(console, run.interface_file, run.selected_block_id, run.selected_column_id,
-                       run.curve_kind, run.curve_id, run.raw_point_count, run.output_unit_set);
+      WriteQernCurve(console, run.interface_file, run.selected_block_id, run.selected_column_id,
+                     run.curve_kind, run.curve_id, run.raw_point_count, run.output_unit_set);
       break;
     case kDrax:
-      if constexpr (kDraxWriterBuilt)
-        WriteDraxCurve(console, run.interface_file, run.selected_block_id, run.selected_column_id,
-                       run.curve_kind, run.curve_id, run.raw_point_count, run.output_unit_set);
+      WriteDraxCurve(console, run.interface_file, run.selected_block_id, run.selected_column_id,
+                     run.curve_kind, run.curve_id, run.raw_point_count, run.output_unit_set);
       break;
     case kMqels:
-      if constexpr (kMqelsWriterBuilt)
-        WriteMqelsCurve(console, run.interface_file, run.selected_block_id,
-                        run.selected_column_id, run.curve_kind, run.curve_id,
-                        run.raw_point_count);
+      WriteMqelsCurve(console, run.interface_file, run.selected_block_id, run.selected_column_id,
+                      run.curve_kind, run.curve_id, run.raw_point_count);
       break;
     default: break;
   }
@@ -200,16 +169,6 @@ void UseOutputUnits(RunRecord& run) {
   }
   SetToolkitUnits(UnitSetName(run.output_unit_set), run.unit_table, run.unit_table.count);
   run.toolkit_unit_set = run.output_unit_set;
-}
-
-bool HasCurveWriter(std::int64_t interface_kind) {
-  switch (interface_kind) {
-    case kQels: return kQelsWriterBuilt;
-    case kQern: return kQernWriterBuilt;
-    case kDrax: return kDraxWriterBuilt;
-    case kMqels: return kMqelsWriterBuilt;
-    default: return false;
-  }
 }
 
 void RunInterfaceDialogue(Console& console, RunRecord& run) {

@@ -149,7 +149,6 @@ TEST(InterfaceChoice, FixesLimitsUnitSetsAndResetFlag) {
     RunRecord run;
     run.runid = "case1";
     SFT_HIHEAT = {};
-    if (!HasCurveWriter(c.kind)) continue;  // refused: see the next test
     ASSERT_TRUE(ChooseInterfaceAndUnits(console, run));
     EXPECT_EQ(run.interface_kind, c.kind);
     EXPECT_EQ(SFT_HIHEAT.MAXPTS, c.max_points);
@@ -161,34 +160,6 @@ TEST(InterfaceChoice, FixesLimitsUnitSetsAndResetFlag) {
     EXPECT_EQ(run.unit_table.count, c.table_count);
     EXPECT_EQ(run.default_output_file_name, std::string("case1") + c.extension);
   }
-}
-
-TEST(InterfaceChoice, AnInterfaceWithoutItsWriterIsRefused) {
-  struct Case {
-    std::int64_t kind;
-    const char* answer;
-    const char* name;
-  };
-  const Case cases[] = {{kQels, "qels", "QELS"}, {kQern, "qern", "QERN"},
-                        {kDrax, "d-rax", "D-RAX"}, {kMqels, "m-qels", "M-QELS"}};
-  int refused = 0;
-  for (const Case& c : cases) {
-    if (HasCurveWriter(c.kind)) continue;
-    ++refused;
-    SCOPED_TRACE(c.answer);
-    std::istringstream in(std::string(c.answer) + "\nEXIT\n");
-    std::ostringstream out;
-    Console console(in, out);
-    RunRecord run;
-    EXPECT_FALSE(ChooseInterfaceAndUnits(console, run));
-    const std::string prompt =
-        " Please enter the required interface. (D-RAX, QELS, M-QELS or QERN) > ";
-    EXPECT_EQ(out.str(), prompt + "  \n The " + c.name +
-                             " interface file cannot be written by this build of CURVEX.\n"
-                             " Please choose another interface.\n" +
-                             prompt);
-  }
-  if (refused == 0) GTEST_SKIP() << "every interface has its writer in this build";
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "console/record.h"
 #include "curves/shared_records.h"
 #include "curves/toolkit.h"
-#include "run/curve_loop.h"
 #include "run/startup.h"
 #include "run/unit_tables.h"
 
@@ -20,10 +19,10 @@ struct InterfaceTest {
   InterfaceChoice choice;
 };
 constexpr InterfaceTest kInterfaces[] = {
-    {"M", {kMqels, "M-QELS", ".mqf", 12, 6, true}},
-    {"QEL", {kQels, "QELS", ".dat", 12, 10, false}},
-    {"D", {kDrax, "D-RAX", ".dri", 13, 6, false}},
-    {"QER", {kQern, "QERN", ".dat", 0, 24, false}},
+    {"M", {kMqels, ".mqf", 12, 6, true}},
+    {"QEL", {kQels, ".dat", 12, 10, false}},
+    {"D", {kDrax, ".dri", 13, 6, false}},
+    {"QER", {kQern, ".dat", 0, 24, false}},
 };
 
 constexpr std::string_view kInterfacePrompt =
@@ -63,13 +62,6 @@ bool ChooseInterfaceAndUnits(Console& console, RunRecord& run) {
     if (ask(console, kInterfacePrompt, 6, answer) == kExitTyped) return false;
     TKUPPR(answer);
     choice = RecogniseInterface(answer.view());
-    if (choice != nullptr && !HasCurveWriter(choice->kind)) {
-      console.blank_line();
-      console.message({"The ", choice->name,
-                       " interface file cannot be written by this build of CURVEX."});
-      console.message({"Please choose another interface."});
-      choice = nullptr;
-    }
   }
   run.interface_kind = choice->kind;
   run.default_extension = choice->extension;

@@ -15,7 +15,6 @@ namespace curvex {
 // What the answer to the interface question fixes.
 struct InterfaceChoice {
   std::int64_t kind;
-  std::string_view name;       // as the user knows it, for messages
   std::string_view extension;  // default extension of the interface file
   std::int64_t point_limit;    // 0 for QERN, whose limit is asked
   std::int64_t curve_limit;
