@@ -100,12 +100,11 @@ bool ShowCatalogue(Console& console, const Text<128>& block_id, const Text<8>& c
 
   std::int64_t count = 0;
   std::int64_t status = 0;
-  TKLHCR(block_id, count, catalogue.column_ids, catalogue.curve_kinds, catalogue.curve_ids,
-         status);
-  catalogue.listed =
-      count <= 0 ? 0
-                 : std::min({static_cast<std::size_t>(count), catalogue.column_ids.size(),
-                             catalogue.curve_kinds.size(), catalogue.curve_ids.size()});
+  TKLHCR(block_id, count, catalogue.column_ids, catalogue.curve_kinds, catalogue.curve_ids, status);
+  catalogue.listed = count <= 0
+                         ? 0
+                         : std::min({static_cast<std::size_t>(count), catalogue.column_ids.size(),
+                                     catalogue.curve_kinds.size(), catalogue.curve_ids.size()});
   catalogue.selectable.assign(catalogue.listed, false);
   catalogue.sides.assign(catalogue.listed, Text<4>());
 
@@ -137,15 +136,16 @@ bool ShowCatalogue(Console& console, const Text<128>& block_id, const Text<8>& c
 
     ++shown;
     catalogue.selectable[i] = true;
-    catalogue.sides[i] = CurveSide(SFT_HIPROP.TEMP[0], SFT_HIPROP.TEMP[last], SFT_HIPROP.DUTY[last]);
-    const std::span<const std::int64_t> point_status(SFT_HIPROP.PTSTAT, static_cast<std::size_t>(n));
+    catalogue.sides[i] =
+        CurveSide(SFT_HIPROP.TEMP[0], SFT_HIPROP.TEMP[last], SFT_HIPROP.DUTY[last]);
+    const std::span<const std::int64_t> point_status(SFT_HIPROP.PTSTAT,
+                                                     static_cast<std::size_t>(n));
     const auto errors = std::count(point_status.begin(), point_status.end(), 1);
     error_points += errors;
-    console.write(kCurveRow,
-                  {errors > 0 ? "*" : " ", static_cast<std::int64_t>(i + 1), catalogue.sides[i],
-                   CurveTypeText(kind), SFT_HIPROP.PRES[0], SFT_HIPROP.PRES[last],
-                   SFT_HIPROP.TEMP[0], SFT_HIPROP.TEMP[last], SFT_HIPROP.VFRAC[0],
-                   SFT_HIPROP.VFRAC[last]});
+    console.write(kCurveRow, {errors > 0 ? "*" : " ", static_cast<std::int64_t>(i + 1),
+                              catalogue.sides[i], CurveTypeText(kind), SFT_HIPROP.PRES[0],
+                              SFT_HIPROP.PRES[last], SFT_HIPROP.TEMP[0], SFT_HIPROP.TEMP[last],
+                              SFT_HIPROP.VFRAC[0], SFT_HIPROP.VFRAC[last]});
   }
   console.write(kBorder);
 
@@ -267,8 +267,8 @@ std::int64_t SelectHcurve(Console& console, const Text<128>& block_id, const Tex
       if (column_id.blank())
         console.message({"The Hcurves for block ", block_id.cut(), " are as follows."});
       else
-        console.message({"The Hcurves for block ", block_id.cut(), " ", column_id.cut(),
-                         " are as follows."});
+        console.message(
+            {"The Hcurves for block ", block_id.cut(), " ", column_id.cut(), " are as follows."});
       step = Step::kCatalogue;
     }
     if (step == Step::kCatalogue &&
@@ -308,14 +308,13 @@ std::int64_t SelectHcurve(Console& console, const Text<128>& block_id, const Tex
     }
     if (side == "COLD" && SFT_HIHEAT.NCOLD >= per_side) {
       console.blank_line();
-      console.message(
-          {"The maximum number of cold side curves have ", "already been specified."});
+      console.message({"The maximum number of cold side curves have ", "already been specified."});
       continue;
     }
     if (!listed || !catalogue.selectable[i]) {
       console.blank_line();
-      console.message({"The selected Hcurve is non-isobaric and may not ",
-                       "be used with this interface."});
+      console.message(
+          {"The selected Hcurve is non-isobaric and may not ", "be used with this interface."});
       console.message({"Instead select one from the list displayed."});
       continue;
     }

@@ -1,7 +1,6 @@
 #include "run/block_selection.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -140,8 +139,8 @@ class Selection : public ::testing::Test {
     std::filesystem::remove(path_);
   }
   void Write(const std::string& blocks) {
-    std::ofstream(path_) << R"({"format": "velmorsim-summary", "version": 1, "blocks": [)"
-                         << blocks << "]}";
+    std::ofstream(path_) << R"({"format": "velmorsim-summary", "version": 1, "blocks": [)" << blocks
+                         << "]}";
     std::string full_path;
     ASSERT_EQ(TKOPEN(kSummaryChannel, path_.string(), full_path), 0);
     std::int64_t status = -1;
@@ -155,7 +154,8 @@ class Selection : public ::testing::Test {
     for (int i = 1; i <= curves; ++i) {
       text += (i == 1 ? "" : ",") + std::string(R"({"id": )") + std::to_string(i);
       if (!columns.empty()) text += R"(, "column": ")" + columns[i - 1] + R"(")";
-      text += R"(, "points": {"temperature": [300], "pressure": [1e5], "vfrac": [0], "duty": [0]}})";
+      text +=
+          R"(, "points": {"temperature": [300], "pressure": [1e5], "vfrac": [0], "duty": [0]}})";
     }
     return text + "]}";
   }
@@ -178,7 +178,8 @@ TEST_F(Selection, EveryBlockOfALargeRunIsListedAndCanBeChosen) {
   EXPECT_EQ(SFT_HIINFI.block_count, 1200);
   const std::string table = out.str();
   std::size_t rows = 0;
-  for (std::size_t at = table.find(" |  B"); at != std::string::npos; at = table.find(" |  B", at + 1))
+  for (std::size_t at = table.find(" |  B"); at != std::string::npos;
+       at = table.find(" |  B", at + 1))
     ++rows;
   EXPECT_EQ(rows, 800u);  // the blocks with an Hcurve
   EXPECT_NE(table.find(" |  B1199    |    HEATER    |\n +-----------+"), std::string::npos);
@@ -201,7 +202,10 @@ TEST_F(Selection, AnswersToTheBlockQuestion) {
       {"\n", BlockOutcome::kBlank, "", "", {}},
       {"EXIT\n", BlockOutcome::kExit, "", "", {}},
       {"quit now\n", BlockOutcome::kExit, "", "", {}},
-      {"xx\nfeed\ne-1\n", BlockOutcome::kChosen, "E-1", "HXCHG",
+      {"xx\nfeed\ne-1\n",
+       BlockOutcome::kChosen,
+       "E-1",
+       "HXCHG",
        {" Block id XX does not exist.", " Block id FEED has no heat curves."}},
       {"e 1\n\n", BlockOutcome::kBlank, "", "", {" Block id E 1 does not exist."}},
   };

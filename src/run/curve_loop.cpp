@@ -104,8 +104,8 @@ CyclesEnd RunCurveCycles(Console& console, RunRecord& run, bool& refused) {
     }
 
     if (IsDistravex(run.selected_model_type)) {
-      const ColumnOutcome column = SelectColumn(console, run.selected_block_id,
-                                                run.selected_column_id);
+      const ColumnOutcome column =
+          SelectColumn(console, run.selected_block_id, run.selected_column_id);
       if (column == ColumnOutcome::kExit || column == ColumnOutcome::kNone)
         return CyclesEnd::kEndProgram;
       if (column == ColumnOutcome::kBack) continue;
@@ -113,9 +113,9 @@ CyclesEnd RunCurveCycles(Console& console, RunRecord& run, bool& refused) {
       run.selected_column_id.clear();
     }
 
-    run.stage_result = SelectHcurve(console, run.selected_block_id, run.selected_column_id,
-                                    run.display_unit_set, run.interface_kind, run.curve_kind,
-                                    run.curve_id, run.raw_point_count);
+    run.stage_result =
+        SelectHcurve(console, run.selected_block_id, run.selected_column_id, run.display_unit_set,
+                     run.interface_kind, run.curve_kind, run.curve_id, run.raw_point_count);
     if (run.stage_result == kStageEndProgram) return CyclesEnd::kEndProgram;
     if (run.stage_result != kStageGoOn) continue;
 
@@ -178,8 +178,7 @@ void RunInterfaceDialogue(Console& console, RunRecord& run) {
       if (RunCurveCycles(console, run, refused) == CyclesEnd::kEndProgram) break;
       CloseInterfaceFile(console, run, refused);
       run.output_file_name.clear();
-      if (AskYesNo(console, "Do you want to create another interface file? (Y/N)") !=
-          Reply::kYes)
+      if (AskYesNo(console, "Do you want to create another interface file? (Y/N)") != Reply::kYes)
         break;
       // Only the first file is offered the default name.
       run.default_output_file_name.clear();

@@ -45,39 +45,62 @@ struct UnitCase {
 // The toolkit's units while a writer runs and while the next block list is
 // shown, for each interface and display unit set.
 const UnitCase kUnitCases[] = {
-    {kDrax, kSi,
-     {{"TEMPERATURE", "C"}, {"PRESSURE", "BAR"}, {"MASS-HEAT-CA", "KJ/KG-K"},
-      {"VISCOSITY", "MN-SEC/SQM"}, {"MASS-FLOW", "KG/SEC"}},
+    {kDrax,
+     kSi,
+     {{"TEMPERATURE", "C"},
+      {"PRESSURE", "BAR"},
+      {"MASS-HEAT-CA", "KJ/KG-K"},
+      {"VISCOSITY", "MN-SEC/SQM"},
+      {"MASS-FLOW", "KG/SEC"}},
      {{"TEMPERATURE", "K"}, {"PRESSURE", "N/SQM"}, {"VISCOSITY", "N-SEC/SQM"}}},
-    {kDrax, kEng,
+    {kDrax,
+     kEng,
      {{"SURFACE-TENS", "LBF/FT"}, {"TEMPERATURE", "F"}},
      {{"SURFACE-TENS", "DYNE/CM"}, {"TEMPERATURE", "F"}}},
-    {kDrax, kMet,
-     {{"TEMPERATURE", "C"}, {"PRESSURE", "KG/SQCM"}, {"ENTHALPY-FLO", "KCAL/HR"},
+    {kDrax,
+     kMet,
+     {{"TEMPERATURE", "C"},
+      {"PRESSURE", "KG/SQCM"},
+      {"ENTHALPY-FLO", "KCAL/HR"},
       {"MASS-DENSITY", "KG/CUM"}},
-     {{"TEMPERATURE", "K"}, {"PRESSURE", "ATM"}, {"ENTHALPY-FLO", "CAL/SEC"},
+     {{"TEMPERATURE", "K"},
+      {"PRESSURE", "ATM"},
+      {"ENTHALPY-FLO", "CAL/SEC"},
       {"MASS-DENSITY", "GM/CC"}}},
-    {kQels, kSi,
-     {{"TEMPERATURE", "C"}, {"VISCOSITY", "CP"}, {"SURFACE-TENS", "DYNE/CM"},
+    {kQels,
+     kSi,
+     {{"TEMPERATURE", "C"},
+      {"VISCOSITY", "CP"},
+      {"SURFACE-TENS", "DYNE/CM"},
       {"MASS-FLOW", "KG/HR"}},
      {{"TEMPERATURE", "K"}, {"VISCOSITY", "N-SEC/SQM"}, {"MASS-FLOW", "KG/SEC"}}},
     // QELS with ENG has an empty table; QERN's ENG table changes only mass
     // flow. Neither resets the toolkit before the block list, so the QERN
     // mass flow unit stays.
-    {kQels, kEng, {{"TEMPERATURE", "F"}, {"MASS-FLOW", "LB/HR"}},
+    {kQels,
+     kEng,
+     {{"TEMPERATURE", "F"}, {"MASS-FLOW", "LB/HR"}},
      {{"TEMPERATURE", "F"}, {"MASS-FLOW", "LB/HR"}}},
-    {kQern, kEng, {{"MASS-FLOW", "MLB/HR"}, {"TEMPERATURE", "F"}},
+    {kQern,
+     kEng,
+     {{"MASS-FLOW", "MLB/HR"}, {"TEMPERATURE", "F"}},
      {{"MASS-FLOW", "MLB/HR"}, {"TEMPERATURE", "F"}}},
-    {kQern, kMet,
+    {kQern,
+     kMet,
      {{"MASS-FLOW", "TONNE/HR"}, {"TEMPERATURE", "C"}, {"PRESSURE", "KG/SQCM"}},
      {{"MASS-FLOW", "KG/HR"}, {"TEMPERATURE", "K"}, {"PRESSURE", "ATM"}}},
-    {kQern, kSi,
+    {kQern,
+     kSi,
      {{"PRESSURE", "KPA"}, {"SURFACE-TENS", "MN/M"}, {"VISCOSITY", "MN-SEC/SQM"}},
      {{"PRESSURE", "N/SQM"}, {"SURFACE-TENS", "N/M"}, {"VISCOSITY", "N-SEC/SQM"}}},
     // M-QELS is written in plain SI whatever the display units.
-    {kMqels, kEng, {{"TEMPERATURE", "K"}, {"MASS-FLOW", "KG/SEC"}},
+    {kMqels,
+     kEng,
+     {{"TEMPERATURE", "K"}, {"MASS-FLOW", "KG/SEC"}},
      {{"TEMPERATURE", "F"}, {"MASS-FLOW", "LB/HR"}}},
-    {kMqels, kMet, {{"TEMPERATURE", "K"}, {"PRESSURE", "N/SQM"}},
+    {kMqels,
+     kMet,
+     {{"TEMPERATURE", "K"}, {"PRESSURE", "N/SQM"}},
      {{"TEMPERATURE", "K"}, {"PRESSURE", "ATM"}}},
 };
 
@@ -91,8 +114,9 @@ class ToolkitUnits : public ::testing::Test {
     run.interface_kind = interface_kind;
     run.display_unit_set = display_unit_set;
     run.output_unit_set = interface_kind == kMqels ? kSi : display_unit_set;
-    run.reset_flag = interface_kind != kMqels &&
-                     !(display_unit_set == kEng && (interface_kind == kQels || interface_kind == kQern));
+    run.reset_flag =
+        interface_kind != kMqels &&
+        !(display_unit_set == kEng && (interface_kind == kQels || interface_kind == kQern));
     run.unit_table = BuildUnitTable(interface_kind, run.output_unit_set);
     std::string full_path;
     ASSERT_EQ(TKOPEN(kSummaryChannel, kPlant, full_path), 0);
@@ -174,8 +198,8 @@ TEST(InterfaceChoice, FixesLimitsUnitSetsAndResetFlag) {
 class InterfaceFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory_ = std::filesystem::temp_directory_path() /
-                 ("curvex-loop-" + std::to_string(::getpid()));
+    directory_ =
+        std::filesystem::temp_directory_path() / ("curvex-loop-" + std::to_string(::getpid()));
     std::filesystem::remove_all(directory_);
     std::filesystem::create_directories(directory_);
     // Default output names are made in the current directory.
@@ -246,32 +270,42 @@ TEST_F(InterfaceFiles, TheCurveLimitClosesTheFileAtOnce) {
   const std::string transcript = Run(answers);
   EXPECT_EQ(Count(transcript, kWritten), 10u);
   EXPECT_EQ(Count(transcript, kAnotherCurve), 9u);
-  EXPECT_EQ(Count(transcript, " The maximum number of hot side curves have already been specified.\n"),
-            1u);
+  EXPECT_EQ(
+      Count(transcript, " The maximum number of hot side curves have already been specified.\n"),
+      1u);
   EXPECT_EQ(Count(transcript, kHotRowInSi), 11u);  // every catalogue shown: ten curves, one refusal
-  EXPECT_TRUE(transcript.ends_with(kWritten + "  \n Maximum number of heat curves written.\n"
-                                   "  \n Interface file is complete.\n" + kAnotherFile))
+  EXPECT_TRUE(transcript.ends_with(kWritten +
+                                   "  \n Maximum number of heat curves written.\n"
+                                   "  \n Interface file is complete.\n" +
+                                   kAnotherFile))
       << transcript.substr(transcript.size() - 400);
   EXPECT_EQ(SFT_HIHEAT.NHOT, 5);
   EXPECT_EQ(SFT_HIHEAT.NCOLD, 5);
   const std::string file = FileText(Path("limit.dat"));
-  EXPECT_TRUE(file.ends_with("\nEXEC\nFINI\n")) << file.substr(file.size() > 200 ? file.size() - 200 : 0);
+  EXPECT_TRUE(file.ends_with("\nEXEC\nFINI\n"))
+      << file.substr(file.size() > 200 ? file.size() - 200 : 0);
   EXPECT_EQ(Count(file, "EXEC\n"), 1u);
 }
 
 TEST_F(InterfaceFiles, ASecondFileStartsItsCountsAgainWithoutADefaultName) {
-  const std::string answers = "qels\nsi\n\n"                                  // default plant.dat
-                              "preheater1\n1\nN\nFIRST FILE\nHOT PROCESS\nH1\nN\n"
-                              "Y\n" + Path("second") + "\n"
-                              "preheater1\n1\nN\nSECOND FILE\nHOT AGAIN\nH2\nN\n"
-                              "N\n";
+  const std::string answers =
+      "qels\nsi\n\n"  // default plant.dat
+      "preheater1\n1\nN\nFIRST FILE\nHOT PROCESS\nH1\nN\n"
+      "Y\n" +
+      Path("second") +
+      "\n"
+      "preheater1\n1\nN\nSECOND FILE\nHOT AGAIN\nH2\nN\n"
+      "N\n";
   const std::string transcript = Run(answers);
   EXPECT_EQ(Count(transcript, kWritten), 2u);
   // The description and the hot process name are asked again for the new file.
-  EXPECT_EQ(Count(transcript, "You may provide a description (up to 53 characters) of the problem."), 2u);
-  EXPECT_EQ(Count(transcript, "Please enter a process name (up to 53 characters) for the hot side."), 2u);
-  EXPECT_NE(transcript.find(kAnotherFile + "  \n Please enter output file name without extension.\n > "),
-            std::string::npos);
+  EXPECT_EQ(
+      Count(transcript, "You may provide a description (up to 53 characters) of the problem."), 2u);
+  EXPECT_EQ(
+      Count(transcript, "Please enter a process name (up to 53 characters) for the hot side."), 2u);
+  EXPECT_NE(
+      transcript.find(kAnotherFile + "  \n Please enter output file name without extension.\n > "),
+      std::string::npos);
   EXPECT_EQ(Count(transcript, "(Default is plant.dat)"), 1u);
   EXPECT_EQ(SFT_HIHEAT.NHOT, 1);
   EXPECT_EQ(SFT_HIHEAT.NEWFILE, 0);

@@ -49,7 +49,8 @@ const InterfaceChoice* RecogniseInterface(std::string_view upper_answer) {
 Text<255> DefaultOutputFileName(std::string_view runid, std::string_view extension) {
   const std::string_view name = cut(runid);
   const std::size_t separator = name.find_last_of("/\\]:");
-  if (separator == std::string_view::npos) return Text<255>(std::string(name) + std::string(extension));
+  if (separator == std::string_view::npos)
+    return Text<255>(std::string(name) + std::string(extension));
   if (separator + 1 == name.size()) return Text<255>();
   return Text<255>(std::string(name.substr(separator + 1)) + std::string(extension));
 }
@@ -102,7 +103,8 @@ bool ChooseInterfaceAndUnits(Console& console, RunRecord& run) {
   if (run.output_unit_set == kNoUnitSet) run.output_unit_set = run.display_unit_set;
   run.unit_table = BuildUnitTable(run.interface_kind, run.output_unit_set);
 
-  run.default_output_file_name = DefaultOutputFileName(run.runid.view(), run.default_extension.view());
+  run.default_output_file_name =
+      DefaultOutputFileName(run.runid.view(), run.default_extension.view());
   return true;
 }
 
@@ -164,8 +166,8 @@ bool OpenInterfaceFile(Console& console, RunRecord& run) {
     const int open_error = run.interface_file.open(std::string(run.output_file_name.cut()));
     if (open_error != 0) {
       console.blank_line();
-      console.message({"Error ", open_error, " opening file ", run.output_file_name.cut(),
-                       " for output."});
+      console.message(
+          {"Error ", open_error, " opening file ", run.output_file_name.cut(), " for output."});
       continue;
     }
     UseFullPath(run.output_file_name, ResolveFullPath(std::string(run.output_file_name.cut())));
@@ -173,8 +175,8 @@ bool OpenInterfaceFile(Console& console, RunRecord& run) {
     console.message({"File ", run.output_file_name.cut(), " opened for output."});
 
     std::int64_t status = 0;
-    TKINIT(UnitSetName(run.display_unit_set), 1, kSummaryChannel, 3,
-           run.property_number_file_path, 4, run.unit_file_path, run.missing_value, status);
+    TKINIT(UnitSetName(run.display_unit_set), 1, kSummaryChannel, 3, run.property_number_file_path,
+           4, run.unit_file_path, run.missing_value, status);
     if (status != 0) {
       console.blank_line();
       console.message({"Error initializing summary file toolkit."});

@@ -18,7 +18,7 @@ struct InterfaceChoice {
   std::string_view extension;  // default extension of the interface file
   std::int64_t point_limit;    // 0 for QERN, whose limit is asked
   std::int64_t curve_limit;
-  bool always_si;              // the file is written in SI whatever the display units
+  bool always_si;  // the file is written in SI whatever the display units
 };
 
 // The interface an upper-cased answer names: first letter M (M-QELS), first
