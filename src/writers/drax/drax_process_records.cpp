@@ -1,6 +1,8 @@
 // The process data of a curve (flows, temperatures, phase changes, inlet
 // pressure) and the property table of the simple application types.
 #include <span>
+#include <string_view>
+#include <utility>
 
 #include "curves/curve_values.h"
 #include "curves/shared_records.h"

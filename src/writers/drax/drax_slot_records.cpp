@@ -63,6 +63,9 @@ void WriteDraxSlotRecords(Console& console, InterfaceFile& file, const DraxSlotL
                           const Text<8>& phase, const Text<4>& basis, const Text<128>& block_id,
                           const Text<16>& curve_kind, std::int64_t curve_id,
                           const Text<8>& column_id) {
+  // Only the values at the slots count, and an empty slot counts as holding
+  // one: the liquid phases are looked for only when every slot holds a point
+  // whose total liquid value is missing.
   if (phase == "LIQUID" && ClassifyMissingSkipEmpty(values, slots) == kAllMissing) {
     const DraxCurveAddress address{block_id, column_id, curve_kind, curve_id};
     ChooseLiquidPhase(console, slots, values, n, name, basis, address);

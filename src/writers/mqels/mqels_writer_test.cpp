@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/ask.h"
 #include "writers/qels/writer_test_support.h"
 
 namespace curvex {
@@ -108,6 +109,38 @@ TEST_F(MqelsWriter, ASecondCurveOfASideGetsNoProcessCards) {
             "  \n"
             " Please enter text (up to 20 characters) to identify the data from this curve.\n"
             " >  Card 316  has missing values\n");
+}
+
+TEST_F(MqelsWriter, HelpAtAWriterQuestionAsksTheSameQuestionAgain) {
+  std::istringstream help_in("\n\n\n");
+  std::ostringstream help_out;
+  Console help_console(help_in, help_out);
+  show_help(help_console);
+
+  // Help at description line 1, then a first line; help at line 2, then a blank line.
+  std::istringstream in(lines({"?", "", "", "", "First line", "?", "", "", "", "", "?", "", "", "",
+                               "Crude preheat", "Crude feed"}));
+  std::ostringstream out;
+  Console console(in, out);
+  InterfaceFile file;
+  start_new_file(12, 6);
+  std::int64_t raw_point_count = 0;
+  choose_curve(1, raw_point_count);
+  kPlainSi.apply();
+  WriteMqelsCurve(console, file, "E-101", "", "HCURVE", 1, raw_point_count);
+  const std::string process =
+      " Please enter a process name (up to 53 characters) for the cold side.\n > ";
+  const std::string expected_start =
+      "  \n"
+      " You may provide an optional description of the problem.\n"
+      " (Up to 5 lines and up to 39 characters per line.)\n"
+      " A blank line terminates the description.\n"
+      "  \n"
+      " 1 > " + help_out.str() + " 1 > " + " 2 > " + help_out.str() + " 2 > " + "  \n" + process +
+      help_out.str() + process + "  \n";
+  EXPECT_EQ(out.str().substr(0, expected_start.size()), expected_start);
+  EXPECT_EQ(in.peek(), std::char_traits<char>::eof());
+  EXPECT_EQ(file.pending().substr(0, 86), "001 First line" + std::string(66, ' ') + "\n201 C");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/ask.h"
 #include "writers/qels/writer_test_support.h"
 
 namespace curvex {
@@ -111,6 +112,36 @@ TEST_F(QelsWriter, CountsEachCurveOnItsSide) {
   EXPECT_EQ(count("301 STRE "), 3u);
   EXPECT_EQ(count("* UNITS OF INPUT=SI, PROCESS NAME\n"), 1u);
   EXPECT_NE(records.find("301 STRE S Crude feed 2        \n"), std::string::npos);
+}
+
+TEST_F(QelsWriter, HelpAtAWriterQuestionAsksItAgainFromItsBlankLine) {
+  // The help pages turn on any line; EXIT typed at a pause is only a page turn.
+  std::istringstream help_in("\nEXIT\n\n");
+  std::ostringstream help_out;
+  Console help_console(help_in, help_out);
+  show_help(help_console);
+
+  std::istringstream in(lines({"?", "", "EXIT", "", "", "Overhead cooling", "?", "", "", "", "Overhead vapour"}));
+  std::ostringstream out;
+  Console console(in, out);
+  InterfaceFile file;
+  start_new_file(12, 10);
+  std::int64_t raw_point_count = 0;
+  choose_curve(2, raw_point_count);
+  kSi.apply();
+  WriteQelsCurve(console, file, "E-101", "", "HCURVE", 2, raw_point_count, 1);
+  const std::string description =
+      "  \n You may provide a description (up to 53 characters) of the problem.\n > ";
+  const std::string process =
+      "  \n Please enter a process name (up to 53 characters) for the hot side.\n > ";
+  const std::string stream = "  \n Please enter a stream name (up to 20 characters) for the data.\n > ";
+  const std::string expected_start =
+      description + help_out.str() + description + process + stream + help_out.str() + stream;
+  EXPECT_EQ(out.str().substr(0, expected_start.size()), expected_start);
+  EXPECT_EQ(in.peek(), std::char_traits<char>::eof());
+  // The description stays blank: no H10 and H11.
+  EXPECT_EQ(file.pending().find("001 OPTS"), std::string::npos);
+  EXPECT_NE(file.pending().find("301 STRE S Overhead vapour     \n"), std::string::npos);
 }
 
 }  // namespace
