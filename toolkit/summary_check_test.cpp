@@ -267,19 +267,19 @@ TEST(SummaryCheck, IgnoredMembersMustStillBeJson) {
 }
 
 TEST(SummaryCheck, NestingBeyondTheReadersLimitIsNotJson) {
-  // The file's object is the first level; 1023 arrays inside it make 1024.
+  // The file's object is the first level; 999 arrays inside it make 1000.
   auto file = [](std::size_t arrays, bool mark_last) {
     std::string deep(arrays - 1, '[');
     deep += mark_last ? "`[" : "[";
     deep += std::string(arrays, ']');
     return R"({"format": "velmorsim-summary", "version": 1, "extra": )" + deep + R"(, "blocks": []})";
   };
-  EXPECT_EQ(CheckSummary(file(1023, false)).status, 0);
-  Marked m = Unmark(file(1024, true));
+  EXPECT_EQ(CheckSummary(file(999, false)).status, 0);
+  Marked m = Unmark(file(1000, true));
   SummaryCheck check = CheckSummary(m.text);
   EXPECT_EQ(check.status, 2);
   ASSERT_EQ(check.problems.size(), 1u);
-  EXPECT_EQ(check.problems[0].message, "not JSON: objects and arrays are nested more than 1024 deep");
+  EXPECT_EQ(check.problems[0].message, "not JSON: objects and arrays are nested more than 1000 deep");
   EXPECT_EQ(check.problems[0].column, m.column);
 }
 
