@@ -446,3 +446,26 @@ TEST(SummaryCheck, ReaderAndSyntaxCheckAgreeOnMutatedFiles) {
 
 }  // namespace
 }  // namespace curvex::toolkit
+
+namespace curvex::toolkit {
+namespace {
+
+// The example of the user documentation is a file CURVEX accepts.
+TEST(SummaryCheck, TheDocumentedExampleIsValid) {
+  std::ifstream in(std::string(CURVEX_SOURCE_DIR) + "/docs/summary-file.md");
+  ASSERT_TRUE(in.good());
+  std::ostringstream s;
+  s << in.rdbuf();
+  std::string doc = s.str();
+  std::size_t begin = doc.find("```json\n");
+  ASSERT_NE(begin, std::string::npos);
+  begin += 8;
+  std::size_t end = doc.find("```", begin);
+  ASSERT_NE(end, std::string::npos);
+  SummaryCheck check = CheckSummary(doc.substr(begin, end - begin));
+  EXPECT_EQ(check.status, 0);
+  EXPECT_TRUE(check.problems.empty()) << check.problems[0].message;
+}
+
+}  // namespace
+}  // namespace curvex::toolkit
