@@ -16,6 +16,11 @@ namespace curvex {
 // Thrown by Console::read_line when console input has ended (or a read failed,
 // which cannot be told from the end for a stream). The driver's top level
 // catches it and ends the program with exit status 0; nothing else catches it.
+// Every console read follows a prompt that left the cursor on its line, so the
+// driver ends that line and says why the program stops, and writes nothing else:
+//   console.out() << '\n';
+//   console.message({"End of console input."});
+// The transcript then ends in "\n End of console input.\n".
 struct EndOfConsoleInput {};
 
 class Console {

@@ -32,13 +32,16 @@ class InterfaceFile {
   void write_raw(std::string_view records);
 
   // Writes the held records to disk and flushes. False when the system refused
-  // them (disk full, I/O error); the records are then dropped.
+  // them (disk full, I/O error); the records are then dropped, and the part of
+  // them that did reach the file is cut off again, so the file ends after the
+  // last whole commit.
   bool commit();
   // Drops the held records.
   void discard() { pending_.clear(); }
   const std::string& pending() const { return pending_; }
 
-  // Closes the file, keeping it. False when the last write or the close failed.
+  // Closes the file, keeping it; records not committed are dropped. False when
+  // the close failed or any commit since the opening was refused.
   bool close();
   // Closes the file and deletes it.
   void close_and_delete();

@@ -11,6 +11,25 @@
 // more values than value fields ends the record and repeats from the last group
 // opened (from the start when there is none) for the remaining values.
 // A numeric field whose characters exceed its width is filled with asterisks.
+//
+// The finer points:
+// - "The last group opened" is the rightmost group at the top level of the
+//   layout; reversion starts at it, its repeat count included, and goes on to
+//   the end of the layout (fields after the group included).
+// - Values and fields of another kind: an integer in F, E or G is written from
+//   its exact decimal digits (as if it were a real of that value); a real in Iw
+//   is rounded to the nearest integer, halfway away from zero; a number in A or
+//   Aw is written as its text (the integer's digits, the real's shortest
+//   decimal form, e.g. 373.15 or 1e+35); a text in a numeric field fills the
+//   field with asterisks.
+// - Number fields round the value's shortest decimal form, halfway away from
+//   zero; a negative value that rounds to zero in its field (and -0.0) is
+//   written without a minus sign. Exponent letter E. See number_fields.h.
+// - A layout is malformed when it does not follow the notation (also: a
+//   width of 0, Ew.0 or Gw.0, a count of 0, a "$" that is not last, a number
+//   above 9999, groups nested deeper than 32, a single pass wider than a
+//   million characters), and when it is given values it can never take (no
+//   value field at all, or none from the reversion point on).
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,70 @@
+#include "console/interface_file.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace curvex {
+
+InterfaceFile::~InterfaceFile() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+int InterfaceFile::open(const std::string& path) {
+  if (file_ != nullptr) close();
+  pending_.clear();
+  path_ = path;
+  errno = 0;
+  file_ = std::fopen(path.c_str(), "wb");
+  if (file_ == nullptr) return errno != 0 ? errno : EIO;
+  // Unbuffered: every commit reaches the system at once, and a refused commit
+  // leaves nothing behind in a stdio buffer that a later commit would write.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  return 0;
+}
+
+void InterfaceFile::write(std::string_view layout, std::initializer_list<Value> values) {
+  pending_ += render_layout(layout, values);
+}
+
+void InterfaceFile::write_raw(std::string_view records) { pending_ += records; }
+
+bool InterfaceFile::commit() {
+  if (file_ == nullptr) {
+    pending_.clear();
+    return false;
+  }
+  if (pending_.empty()) return std::fflush(file_) == 0;
+
+  const long start = std::ftell(file_);
+  const std::size_t written = std::fwrite(pending_.data(), 1, pending_.size(), file_);
+  const bool ok = written == pending_.size() && std::fflush(file_) == 0;
+  pending_.clear();
+  if (ok) return true;
+
+  // Take back the part of the records that did reach the file, so that the file
+  // still ends after the last whole commit. The stream keeps its error mark, so
+  // close() reports the refusal too.
+  if (start >= 0 && ::ftruncate(::fileno(file_), start) == 0)
+    std::fseek(file_, start, SEEK_SET);
+  return false;
+}
+
+bool InterfaceFile::close() {
+  pending_.clear();
+  if (file_ == nullptr) return true;
+  const bool had_error = std::ferror(file_) != 0;
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  return closed && !had_error;
+}
+
+void InterfaceFile::close_and_delete() {
+  pending_.clear();
+  if (file_ == nullptr) return;
+  std::fclose(file_);
+  file_ = nullptr;
+  std::remove(path_.c_str());
+}
+
+}  // namespace curvex

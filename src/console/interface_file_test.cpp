@@ -1,0 +1,176 @@
+#include "console/interface_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace curvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+void put_file(const fs::path& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+// A scratch directory of its own for every test.
+class InterfaceFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "curvex-ifile-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path file(const char* name) const { return dir_ / name; }
+
+  fs::path dir_;
+};
+
+TEST_F(InterfaceFileTest, OpeningTruncatesAnExistingFile) {
+  const fs::path path = file("run.dat");
+  put_file(path, "an earlier interface file\n");
+  InterfaceFile out;
+  ASSERT_EQ(out.open(path.string()), 0);
+  EXPECT_TRUE(out.is_open());
+  EXPECT_EQ(out.path(), path.string());
+  EXPECT_EQ(read_file(path), "");
+}
+
+TEST_F(InterfaceFileTest, RecordsReachTheFileOnlyWhenCommitted) {
+  const fs::path path = file("run.dri");
+  InterfaceFile out;
+  ASSERT_EQ(out.open(path.string()), 0);
+
+  out.write(R"("TYAP", A1, "SXX=", I1)", {"H", 2});
+  out.write_raw("RAW RECORD\n");
+  EXPECT_EQ(out.pending(), "TYAPHSXX=2\nRAW RECORD\n");
+  EXPECT_EQ(read_file(path), "");
+
+  EXPECT_TRUE(out.commit());
+  EXPECT_EQ(out.pending(), "");
+  EXPECT_EQ(read_file(path), "TYAPHSXX=2\nRAW RECORD\n");
+
+  out.write(R"("DROPPED")");
+  out.discard();
+  out.write(R"("SECOND")");
+  EXPECT_TRUE(out.commit());
+  EXPECT_TRUE(out.commit());  // nothing held: nothing written twice
+  EXPECT_EQ(read_file(path), "TYAPHSXX=2\nRAW RECORD\nSECOND\n");
+  EXPECT_TRUE(out.close());
+  EXPECT_FALSE(out.is_open());
+  EXPECT_EQ(read_file(path), "TYAPHSXX=2\nRAW RECORD\nSECOND\n");
+}
+
+TEST_F(InterfaceFileTest, AnEndInTheMiddleOfACurveLeavesOnlyWholeCurves) {
+  const fs::path by_close = file("closed.dat");
+  const fs::path by_end = file("ended.dat");
+  {
+    InterfaceFile out;
+    ASSERT_EQ(out.open(by_close.string()), 0);
+    out.write(R"("CURVE 1")");
+    ASSERT_TRUE(out.commit());
+    out.write(R"("HALF OF CURVE 2")");
+    EXPECT_TRUE(out.close());
+  }
+  {
+    InterfaceFile out;
+    ASSERT_EQ(out.open(by_end.string()), 0);
+    out.write(R"("CURVE 1")");
+    ASSERT_TRUE(out.commit());
+    out.write(R"("HALF OF CURVE 2")");
+  }  // the program ends with the file open
+  EXPECT_EQ(read_file(by_close), "CURVE 1\n");
+  EXPECT_EQ(read_file(by_end), "CURVE 1\n");
+}
+
+TEST_F(InterfaceFileTest, OpeningAnotherFileClosesTheFirstAsItStands) {
+  InterfaceFile out;
+  ASSERT_EQ(out.open(file("first.dat").string()), 0);
+  out.write(R"("FIRST")");
+  ASSERT_TRUE(out.commit());
+  out.write(R"("NOT COMMITTED")");
+  ASSERT_EQ(out.open(file("second.dat").string()), 0);
+  EXPECT_EQ(out.pending(), "");
+  out.write(R"("SECOND")");
+  ASSERT_TRUE(out.commit());
+  EXPECT_TRUE(out.close());
+  EXPECT_EQ(read_file(file("first.dat")), "FIRST\n");
+  EXPECT_EQ(read_file(file("second.dat")), "SECOND\n");
+}
+
+TEST_F(InterfaceFileTest, CloseAndDeleteRemovesTheFile) {
+  const fs::path path = file("empty.mqf");
+  InterfaceFile out;
+  ASSERT_EQ(out.open(path.string()), 0);
+  out.write(R"("HEADER ONLY")");
+  out.close_and_delete();
+  EXPECT_FALSE(out.is_open());
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(InterfaceFileTest, AFileThatCannotBeOpenedGivesTheSystemsErrorNumber) {
+  InterfaceFile out;
+  EXPECT_EQ(out.open(file("no-such-dir/run.dat").string()), ENOENT);
+  EXPECT_FALSE(out.is_open());
+  out.write(R"("NOWHERE")");
+  EXPECT_FALSE(out.commit());
+  EXPECT_EQ(out.pending(), "");
+  EXPECT_TRUE(out.close());  // nothing was open: nothing failed
+}
+
+TEST_F(InterfaceFileTest, AFullDiskIsReportedNotPassedOverSilently) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  InterfaceFile out;
+  ASSERT_EQ(out.open("/dev/full"), 0);
+  out.write(R"("CURVE 1")");
+  EXPECT_FALSE(out.commit());
+  EXPECT_EQ(out.pending(), "");
+  out.write(R"("CURVE 2")");
+  EXPECT_FALSE(out.commit());
+  EXPECT_FALSE(out.close());
+}
+
+// The file size limit lets a commit reach the file only in part, as a disk that
+// fills up in the middle of a curve does.
+TEST_F(InterfaceFileTest, ACommitRefusedHalfWayIsTakenBackFromTheFile) {
+  const fs::path path = file("run.dat");
+  InterfaceFile out;
+  ASSERT_EQ(out.open(path.string()), 0);
+  out.write(R"("CURVE 1")");
+  ASSERT_TRUE(out.commit());
+
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit tight = saved;
+  tight.rlim_cur = 8 + 5;  // "CURVE 1\n" and five characters more
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+  out.write(R"("CURVE 2 IS LONGER THAN THE LIMIT")");
+  const bool refused_commit = out.commit();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+
+  EXPECT_FALSE(refused_commit);
+  EXPECT_EQ(read_file(path), "CURVE 1\n");
+  out.write(R"("CURVE 3")");
+  EXPECT_TRUE(out.commit());
+  EXPECT_EQ(read_file(path), "CURVE 1\nCURVE 3\n");
+  EXPECT_FALSE(out.close()) << "the refused commit is reported again on closing";
+}
+
+}  // namespace
+}  // namespace curvex

@@ -1,0 +1,218 @@
+#include "console/number_fields.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+#include <system_error>
+
+namespace curvex {
+namespace {
+
+// A finite value as sign, digits and exponent: 0.d1d2d3... times ten to the
+// exponent. The digits have no leading zero; zero has none at all.
+struct Decimal {
+  bool negative = false;
+  std::string digits;
+  int exponent = 0;
+
+  bool zero() const {
+    for (char ch : digits)
+      if (ch != '0') return false;
+    return true;
+  }
+  // The digit at index i, zeros before and after the stored ones.
+  char at(long i) const {
+    return i >= 0 && i < static_cast<long>(digits.size()) ? digits[static_cast<std::size_t>(i)]
+                                                           : '0';
+  }
+};
+
+// The shortest decimal form that reads back as the same double (v finite).
+Decimal decimal_of(double v) {
+  Decimal d;
+  d.negative = std::signbit(v);
+  if (v == 0.0) return d;
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+  std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));  // d[.ddd]e±xx
+  std::size_t e = s.find('e');
+  for (std::size_t i = 0; i < e; ++i)
+    if (s[i] != '.') d.digits.push_back(s[i]);
+  int exp10 = 0;
+  std::string_view ex = s.substr(e + 1);
+  if (!ex.empty() && ex[0] == '+') ex.remove_prefix(1);
+  std::from_chars(ex.data(), ex.data() + ex.size(), exp10);
+  d.exponent = exp10 + 1;
+  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  return d;
+}
+
+Decimal decimal_of(std::int64_t v) {
+  Decimal d;
+  d.negative = v < 0;
+  if (v == 0) return d;
+  std::uint64_t mag = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  d.digits = std::to_string(mag);
+  d.exponent = static_cast<int>(d.digits.size());
+  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  return d;
+}
+
+// Keeps the first `keep` digits, rounding the rest half away from zero; the
+// decimal digits beyond are exact, so a 5 followed by nothing is a true tie.
+Decimal round_at(Decimal d, long keep) {
+  if (d.digits.empty()) return d;
+  if (keep < 0) return Decimal{d.negative, "", 0};
+  if (static_cast<long>(d.digits.size()) <= keep) return d;
+  bool up = d.digits[static_cast<std::size_t>(keep)] >= '5';
+  d.digits.resize(static_cast<std::size_t>(keep));
+  if (up) {
+    long i = keep - 1;
+    while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') {
+      d.digits[static_cast<std::size_t>(i)] = '0';
+      --i;
+    }
+    if (i >= 0) {
+      ++d.digits[static_cast<std::size_t>(i)];
+    } else {  // 999 -> 1000: one more digit before the point
+      d.digits.insert(d.digits.begin(), '1');
+      d.digits.pop_back();
+      if (keep == 0) d.digits = "1";
+      ++d.exponent;
+    }
+  }
+  if (d.zero()) return Decimal{d.negative, "", 0};
+  return d;
+}
+
+std::string stars(int w) { return std::string(static_cast<std::size_t>(w), '*'); }
+
+std::string right_aligned(const std::string& s, int w) {
+  if (static_cast<int>(s.size()) > w) return stars(w);
+  return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + s;
+}
+
+// NaN and the infinities, as the text that fits; false for a finite value.
+bool special(double v, int w, std::string& out) {
+  if (std::isnan(v)) {
+    out = right_aligned("NaN", w);
+    return true;
+  }
+  if (std::isinf(v)) {
+    bool neg = v < 0;
+    std::string longer = neg ? "-Infinity" : "Infinity";
+    std::string shorter = neg ? "-Inf" : "Inf";
+    out = static_cast<int>(longer.size()) <= w ? right_aligned(longer, w) : right_aligned(shorter, w);
+    return true;
+  }
+  return false;
+}
+
+std::string fixed(const Decimal& value, int w, int d) {
+  if (w < 1) return "";
+  if (d < 0) return stars(w);
+  Decimal r = round_at(value, static_cast<long>(value.exponent) + d);
+  bool negative = r.negative && !r.zero();
+  std::string body;
+  for (long i = 0; i < r.exponent; ++i) body.push_back(r.at(i));
+  bool integer_digits = !body.empty();
+  if (body.size() > static_cast<std::size_t>(w)) return stars(w);
+  body.push_back('.');
+  for (long i = 0; i < d; ++i) body.push_back(r.at(r.exponent + i));
+  if (negative) body.insert(body.begin(), '-');
+  if (!integer_digits) {
+    // A zero before the point when there is room for it; a field that would
+    // hold no digit at all (F1.0 of 0.4) is not a number and overflows.
+    std::size_t at = negative ? 1 : 0;
+    if (static_cast<int>(body.size()) < w || d == 0) body.insert(at, "0");
+  }
+  return right_aligned(body, w);
+}
+
+std::string exponential(const Decimal& value, int w, int d) {
+  if (w < 1) return "";
+  if (d < 1) return stars(w);
+  Decimal r = round_at(value, d);
+  bool negative = r.negative && !r.zero();
+  int e = r.zero() ? 0 : r.exponent;
+  std::string exp_part;
+  int mag = std::abs(e);
+  char sign = e < 0 ? '-' : '+';
+  if (mag <= 99) {
+    exp_part = {'E', sign, static_cast<char>('0' + mag / 10), static_cast<char>('0' + mag % 10)};
+  } else if (mag <= 999) {
+    exp_part = {sign, static_cast<char>('0' + mag / 100), static_cast<char>('0' + mag / 10 % 10),
+                static_cast<char>('0' + mag % 10)};
+  } else {
+    return stars(w);
+  }
+  std::string mantissa = ".";
+  for (long i = 0; i < d; ++i) mantissa.push_back(r.at(i));
+  std::string s = (negative ? "-" : "") + std::string("0") + mantissa + exp_part;
+  if (static_cast<int>(s.size()) > w) s = (negative ? "-" : "") + mantissa + exp_part;
+  return right_aligned(s, w);
+}
+
+std::string general(const Decimal& value, int w, int d) {
+  if (w < 1) return "";
+  if (d < 1) return stars(w);
+  Decimal r = round_at(value, d);
+  std::string f;
+  if (r.zero()) {
+    f = fixed(r, w - 4, d - 1);
+  } else if (r.exponent >= 0 && r.exponent <= d) {
+    f = fixed(r, w - 4, d - r.exponent);
+  } else {
+    return exponential(value, w, d);
+  }
+  if (w <= 4 || f.find('*') != std::string::npos) return stars(w);
+  return f + "    ";
+}
+
+}  // namespace
+
+std::string format_integer(std::int64_t v, int w) {
+  if (w < 1) return "";
+  return right_aligned(std::to_string(v), w);
+}
+
+std::string format_integer(double v, int w) {
+  if (w < 1) return "";
+  std::string s;
+  if (special(v, w, s)) return s;
+  Decimal value = decimal_of(v);
+  Decimal r = round_at(value, value.exponent);
+  std::string digits;
+  for (long i = 0; i < r.exponent; ++i) digits.push_back(r.at(i));
+  if (digits.empty()) digits = "0";
+  if (r.negative && !r.zero()) digits.insert(digits.begin(), '-');
+  return right_aligned(digits, w);
+}
+
+std::string format_fixed(double v, int w, int d) {
+  std::string s;
+  if (w < 1) return s;
+  if (special(v, w, s)) return s;
+  return fixed(decimal_of(v), w, d);
+}
+std::string format_exponential(double v, int w, int d) {
+  std::string s;
+  if (w < 1) return s;
+  if (special(v, w, s)) return s;
+  return exponential(decimal_of(v), w, d);
+}
+std::string format_general(double v, int w, int d) {
+  std::string s;
+  if (w < 1) return s;
+  if (special(v, w, s)) return s;
+  return general(decimal_of(v), w, d);
+}
+
+std::string format_fixed(std::int64_t v, int w, int d) { return fixed(decimal_of(v), w, d); }
+std::string format_exponential(std::int64_t v, int w, int d) {
+  return exponential(decimal_of(v), w, d);
+}
+std::string format_general(std::int64_t v, int w, int d) { return general(decimal_of(v), w, d); }
+
+}  // namespace curvex
