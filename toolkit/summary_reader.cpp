@@ -85,8 +85,8 @@ struct CurveDraft {
   std::vector<ProfileDraft> profiles;
 };
 
-// The checking pass over a whole file. Member functions return false once a
-// syntax fault has been met: it ends the pass.
+// The checking pass over a file, which also builds its index. Member functions
+// return false once a syntax fault has been met: it ends the pass.
 class Pass {
  public:
   Pass(const SummaryBytes& bytes, std::size_t start, SummaryIndex& index)
@@ -103,11 +103,12 @@ class Pass {
   }
 
  private:
-  // Where things are.
   // Where a byte of the piece being read lies in the file.
   std::uint64_t offset(const char* p) const {
     return origin_ + static_cast<std::uint64_t>(p - base_);
   }
+  // The piece about to be read: `base` holds byte `origin` of the file, and
+  // `depth` objects and arrays of the file enclose its values beyond its own.
   void slice(const char* base, std::uint64_t origin, std::int32_t depth) {
     base_ = base;
     origin_ = origin;
@@ -133,7 +134,7 @@ class Pass {
     return false;
   }
 
-  // Calls f(key, value, key_offset) for every member of an object.
+  // Calls f(key, value) for every member of an object.
   template <class F>
   bool members(od::object& object, F&& f) {
     for (auto field : object) {
@@ -264,6 +265,12 @@ class Pass {
     seen = true;
   }
   void once(bool& seen, od::value& v, std::string_view key) { once(seen, at(v), key); }
+
+  template <std::size_t N>
+  bool text_once(bool& seen, od::value& v, std::string_view key, Text<N>& out, bool& ok) {
+    once(seen, v, key);
+    return text(v, key, out, ok);
+  }
 
   // Which members of the file's object have been met.
   struct RootSeen {
@@ -443,10 +450,10 @@ class Pass {
     bool seen[4] = {};
     bool ok = true;
     return members(o, [&](std::string_view key, od::value& x) {
-      if (key == "release") return once(seen[0], x, key), text(x, key, index_.release, ok);
-      if (key == "runid") return once(seen[1], x, key), text(x, key, index_.runid, ok);
-      if (key == "date") return once(seen[2], x, key), text(x, key, index_.date, ok);
-      if (key == "text") return once(seen[3], x, key), text(x, key, index_.text, ok);
+      if (key == "release") return text_once(seen[0], x, key, index_.release, ok);
+      if (key == "runid") return text_once(seen[1], x, key, index_.runid, ok);
+      if (key == "date") return text_once(seen[2], x, key, index_.date, ok);
+      if (key == "text") return text_once(seen[3], x, key, index_.text, ok);
       return walk(x);
     });
   }
@@ -483,7 +490,7 @@ class Pass {
         }
         return true;
       }
-      if (key == "model") return once(seen_model, x, key), text(x, key, b.model, model_ok);
+      if (key == "model") return text_once(seen_model, x, key, b.model, model_ok);
       if (key == "hcurves") {
         once(seen_curves, x, key);
         return hcurves(x);
@@ -545,8 +552,8 @@ class Pass {
         }
         return true;
       }
-      if (key == "kind") return once(seen_kind, x, key), text(x, key, c.kind, text_ok);
-      if (key == "column") return once(seen_column, x, key), text(x, key, c.column, text_ok);
+      if (key == "kind") return text_once(seen_kind, x, key, c.kind, text_ok);
+      if (key == "column") return text_once(seen_column, x, key, c.column, text_ok);
       if (key == "points") {
         once(d.points_seen, x, key);
         return points(x, d);
@@ -720,8 +727,8 @@ class Pass {
     bool name_ok = false, phase_ok = false, basis_ok = true;
     std::uint64_t basis_at = p.at;
     bool ok = members(o, [&](std::string_view key, od::value& x) {
-      if (key == "name") return once(seen_name, x, key), text(x, key, entry.name, name_ok);
-      if (key == "phase") return once(seen_phase, x, key), text(x, key, entry.phase, phase_ok);
+      if (key == "name") return text_once(seen_name, x, key, entry.name, name_ok);
+      if (key == "phase") return text_once(seen_phase, x, key, entry.phase, phase_ok);
       if (key == "basis") {
         once(seen_basis, x, key);
         basis_at = at(x);
