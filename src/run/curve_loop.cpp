@@ -15,13 +15,31 @@
 namespace curvex {
 namespace {
 
-// The writers this build links. A writer still being built is left out here, so
-// its interface is refused at the interface question instead of pretending to
-// write; set its flag once its library holds the writer.
+// A writer is part of the build when its source is, since the build compiles
+// every source of a writer's folder into that writer's library. An interface
+// whose writer is not there yet is refused at the interface question instead of
+// pretending to write. (A build directory made before a writer arrived notices
+// it once this file is compiled again.)
+#if __has_include("writers/qels/qels_writer.cpp")
+constexpr bool kQelsWriterBuilt = true;
+#else
 constexpr bool kQelsWriterBuilt = false;
+#endif
+#if __has_include("writers/qern/qern_writer.cpp")
+constexpr bool kQernWriterBuilt = true;
+#else
 constexpr bool kQernWriterBuilt = false;
+#endif
+#if __has_include("writers/drax/drax_writer.cpp")
+constexpr bool kDraxWriterBuilt = true;
+#else
 constexpr bool kDraxWriterBuilt = false;
+#endif
+#if __has_include("writers/mqels/mqels_writer.cpp")
+constexpr bool kMqelsWriterBuilt = true;
+#else
 constexpr bool kMqelsWriterBuilt = false;
+#endif
 
 enum class Reply { kYes, kNo, kExit };
 
@@ -40,25 +58,6 @@ Reply AskYesNo(Console& console, std::string_view prompt) {
 void SetToolkitUnits(const Text<4>& unit_set, const UnitTable& table, std::int64_t count) {
   std::int64_t status = 0;  // an unknown entry still leaves the known ones applied
   TKUNIT(unit_set, count, table.quantity_names, table.unit_labels, status);
-}
-
-// Blocks and curves are shown in the plain display units.
-void UseDisplayUnits(RunRecord& run) {
-  if (run.toolkit_unit_set == run.display_unit_set && !run.reset_flag) return;
-  SetToolkitUnits(UnitSetName(run.display_unit_set), run.unit_table, 0);
-  run.toolkit_unit_set = run.display_unit_set;
-}
-
-// Writers get the output units with the interface's unit table; M-QELS plain SI.
-void UseOutputUnits(RunRecord& run) {
-  if (run.interface_kind == kMqels) {
-    if (run.toolkit_unit_set == kSi) return;
-    SetToolkitUnits(UnitSetName(kSi), run.unit_table, 0);
-    run.toolkit_unit_set = kSi;
-    return;
-  }
-  SetToolkitUnits(UnitSetName(run.output_unit_set), run.unit_table, run.unit_table.count);
-  run.toolkit_unit_set = run.output_unit_set;
 }
 
 void WriteCurve(Console& console, RunRecord& run) {
@@ -183,6 +182,25 @@ void CloseInterfaceFile(Console& console, RunRecord& run, bool refused) {
 }
 
 }  // namespace
+
+// Blocks and curves are shown in the plain display units.
+void UseDisplayUnits(RunRecord& run) {
+  if (run.toolkit_unit_set == run.display_unit_set && !run.reset_flag) return;
+  SetToolkitUnits(UnitSetName(run.display_unit_set), run.unit_table, 0);
+  run.toolkit_unit_set = run.display_unit_set;
+}
+
+// Writers get the output units with the interface's unit table; M-QELS plain SI.
+void UseOutputUnits(RunRecord& run) {
+  if (run.interface_kind == kMqels) {
+    if (run.toolkit_unit_set == kSi) return;
+    SetToolkitUnits(UnitSetName(kSi), run.unit_table, 0);
+    run.toolkit_unit_set = kSi;
+    return;
+  }
+  SetToolkitUnits(UnitSetName(run.output_unit_set), run.unit_table, run.unit_table.count);
+  run.toolkit_unit_set = run.output_unit_set;
+}
 
 bool HasCurveWriter(std::int64_t interface_kind) {
   switch (interface_kind) {
