@@ -4,7 +4,8 @@
 //   make_large_summary --blocks N --curves C --points P --properties K [--seed S] OUT.sum
 //
 // Every block holds C curves of P points with K property profiles each, in the
-// units the file format stores (SI). Every tenth block is a DISTRAVEX column
+// units the file format stores (SI): the first K of the table below, so that 15
+// give the QERN and QELS writers everything they ask for and 17 every writer. Every tenth block is a DISTRAVEX column
 // whose curves lie on two column sections, COL1 and STRIP1 (condenser, stripper
 // reboiler, reboiler, feed heater in turn); the others are exchangers with hot
 // (condensing) and cold (boiling) curves in turn. Every curve is isobaric and
@@ -50,6 +51,7 @@ struct PropertyKind {
   bool follows_vapour = false;
 };
 constexpr PropertyKind kProperties[] = {
+    // What every writer asks for first: flow, quality, enthalpy, phase properties.
     {"MASSFLMX", "TOTAL", nullptr, Phase::kTotal, 2.0, 2.0},
     {"MASSVFRA", "TOTAL", nullptr, Phase::kTotal, 0.0, 1.0, true},
     {"HMX", "TOTAL", "MASS", Phase::kTotal, -1.2e7, -1.5e7},
@@ -62,7 +64,14 @@ constexpr PropertyKind kProperties[] = {
     {"KMX", "VAPOR", nullptr, Phase::kVapor, 0.018, 0.022},
     {"KMX", "LIQUID", nullptr, Phase::kLiquid, 0.11, 0.13},
     {"SIGMAMX", "LIQUID", nullptr, Phase::kLiquid, 0.012, 0.016},
-    {"PCMX", "TOTAL", nullptr, Phase::kTotal, 3.3e6, 3.4e6},
+    // The rest of what the QERN and QELS files hold (15 in all).
+    {"HMX", "VAPOR", "MASS", Phase::kVapor, -1.2e7, -1.25e7},
+    {"HMX", "LIQUID", "MASS", Phase::kLiquid, -1.45e7, -1.5e7},
+    {"PCMX", "LIQUID", nullptr, Phase::kLiquid, 3.3e6, 3.4e6},
+    // The whole-stream properties of the D-RAX file (17 in all).
+    {"RHOMX", "TOTAL", "MASS", Phase::kTotal, 3.0, 720.0},
+    {"CPMX", "TOTAL", "MASS", Phase::kTotal, 1900.0, 2500.0},
+    // Profiles no writer asks for, which a simulator may add.
     {"MASSFLMX", "VAPOR", nullptr, Phase::kVapor, 0.0, 2.0, true},
     {"MASSFLMX", "LIQUID", nullptr, Phase::kLiquid, 2.0, 0.0, true},
     {"MWMX", "VAPOR", nullptr, Phase::kVapor, 72.15, 72.15},
