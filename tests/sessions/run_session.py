@@ -15,6 +15,9 @@ A case is a folder under tests/sessions/:
   expected/files/        every file the scratch directory holds afterwards that is new or
                          changed; no other file may be new or changed
 
+The scratch directory's path changes from run to run: wherever the program writes it
+(full path names of files), the expected texts and files hold @SCRATCH@ in its place.
+
 Usage: run_session.py CURVEX CASE_DIR [--keep]
 """
 import difflib
@@ -25,6 +28,7 @@ import sys
 import tempfile
 
 BANNER_LINES = 22
+SCRATCH_PLACEHOLDER = b"@SCRATCH@"
 SESSIONS_DIR = os.path.dirname(os.path.abspath(__file__))
 
 
@@ -94,6 +98,13 @@ def run_case(curvex, case_dir, answers, scratch):
     return proc.returncode, proc.stdout, proc.stderr
 
 
+def with_placeholder(data, scratch):
+    """Writes the scratch directory's path (as given and as resolved) as @SCRATCH@."""
+    for path in sorted({os.path.realpath(scratch), scratch}, key=len, reverse=True):
+        data = data.replace(path.encode(), SCRATCH_PLACEHOLDER)
+    return data
+
+
 def after_banner(stdout):
     lines = stdout.split(b"\n")
     return b"\n".join(lines[BANNER_LINES:])
@@ -116,6 +127,8 @@ def main():
         before = snapshot(scratch)
         status, stdout, stderr = run_case(curvex, case_dir, answers, scratch)
         after = snapshot(scratch)
+        stdout = with_placeholder(stdout, scratch)
+        stderr = with_placeholder(stderr, scratch)
 
         status_file = os.path.join(expected_dir, "exit_status")
         want_status = int(open(status_file).read().strip()) if os.path.exists(status_file) else 0
@@ -144,9 +157,9 @@ def main():
                 failures.append(f"file {name} was not written")
             elif name not in want_files:
                 failures.append(f"file {name} was written but is not expected")
-            elif changed[name] != want_files[name]:
+            elif with_placeholder(changed[name], scratch) != want_files[name]:
                 failures.append(f"file {name} differs")
-                show_difference(name, want_files[name], changed[name])
+                show_difference(name, want_files[name], with_placeholder(changed[name], scratch))
     finally:
         if keep:
             print(f"scratch directory kept: {scratch}")

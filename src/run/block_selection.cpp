@@ -1,0 +1,172 @@
+#include "run/block_selection.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "console/ask.h"
+#include "curves/shared_records.h"
+#include "curves/toolkit.h"
+
+namespace curvex {
+namespace {
+
+constexpr std::string_view kModelDistravex = "DISTRAVEX";
+
+}  // namespace
+
+std::size_t IdWidth(std::string_view id) {
+  std::size_t blank = id.find(' ');
+  return blank == std::string_view::npos ? id.size() : blank;
+}
+
+void DrawBlockTable(Console& console, std::span<const Text<128>> block_ids,
+                    std::span<const Text<12>> model_types,
+                    std::span<const std::int64_t> hcurve_counts) {
+  // The id column grows with the widest id shown; it is never narrower than
+  // "Block ID " needs.
+  std::size_t widest = 0;
+  for (std::size_t i = 0; i < block_ids.size(); ++i)
+    if (hcurve_counts[i] >= 1) widest = std::max(widest, IdWidth(block_ids[i].view()));
+  const std::size_t extra = widest > 8 ? widest - 7 : 1;
+  const std::string dashes(extra, '-');
+  const std::string blanks(extra, ' ');
+
+  console.blank_line();
+  console.message({"The following blocks have Hcurves."});
+  console.blank_line();
+  console.write(R"(" +----------", A, "---------------+")", {dashes});
+  console.write(R"(" | Block ID ", A, "|  Model type  |")", {blanks});
+  console.write(R"(" +----------", A, "+--------------+")", {dashes});
+  for (std::size_t i = 0; i < block_ids.size(); ++i) {
+    if (hcurve_counts[i] < 1) continue;
+    const std::size_t shown = std::max<std::size_t>(IdWidth(block_ids[i].view()), 8);
+    const std::string_view id = block_ids[i].view().substr(0, shown);
+    const std::string padding(extra + 8 - shown, ' ');
+    console.write(R"(" | ", 1X, A, A, "|", 4X, A10, "|")", {id, padding, model_types[i]});
+  }
+  console.write(R"(" +----------", A, "+--------------+")", {dashes});
+  console.blank_line();
+}
+
+BlockOutcome SelectBlock(Console& console, Text<128>& block_id, Text<12>& model_type) {
+  std::vector<Text<128>> block_ids;
+  std::vector<Text<12>> model_types;
+  std::vector<std::int64_t> hcurve_counts;
+  Text<128> answer;
+
+  while (true) {
+    // The lists are fetched afresh for every table, also after a wrong id.
+    std::int64_t unused = 0;
+    TKBIDS(SFT_HIINFI.block_count, block_ids, model_types, unused);
+    const std::size_t blocks =
+        SFT_HIINFI.block_count < 1
+            ? 0
+            : std::min({static_cast<std::size_t>(SFT_HIINFI.block_count), block_ids.size(),
+                        model_types.size()});
+    hcurve_counts.assign(blocks, 0);
+    std::int64_t total = 0;
+    for (std::size_t i = 0; i < blocks; ++i) {
+      TKNHCR(block_ids[i], hcurve_counts[i]);
+      total += std::max<std::int64_t>(hcurve_counts[i], 0);
+    }
+    if (total == 0) {
+      console.blank_line();
+      console.message({"There are no blocks with Hcurves."});
+      console.blank_line();
+      return BlockOutcome::kNone;
+    }
+    const std::span<const Text<128>> ids(block_ids.data(), blocks);
+    const std::span<const Text<12>> types(model_types.data(), blocks);
+
+    int code = kHelpShown;
+    while (code == kHelpShown) {
+      DrawBlockTable(console, ids, types, hcurve_counts);
+      code = ask(console, "Please select a block id from the list.", 128, answer);
+    }
+    if (code == kExitTyped) return BlockOutcome::kExit;
+    if (answer.blank()) return BlockOutcome::kBlank;
+
+    TKUPPR(answer);
+    const auto found = std::find(ids.begin(), ids.end(), answer);
+    if (found == ids.end()) {
+      console.blank_line();
+      console.message({"Block id ", answer.cut(), " does not exist."});
+      continue;
+    }
+    if (hcurve_counts[found - ids.begin()] == 0) {
+      console.blank_line();
+      console.message({"Block id ", answer.cut(), " has no heat curves."});
+      continue;
+    }
+    block_id = answer;
+    model_type = types[found - ids.begin()];
+    return BlockOutcome::kChosen;
+  }
+}
+
+ColumnOutcome SelectColumn(Console& console, const Text<128>& block_id, Text<8>& column_id) {
+  std::vector<Text<8>> column_ids;
+  std::vector<Text<8>> curve_kinds;
+  std::vector<std::int64_t> curve_ids;
+  Text<8> answer;
+
+  while (true) {
+    std::int64_t count = 0;
+    TKNHCR(block_id, count);
+    if (count <= 0) {
+      console.blank_line();
+      console.message({"There are no Hcurves in this DISTRAVEX model."});
+      console.blank_line();
+      return ColumnOutcome::kNone;
+    }
+    std::int64_t status = 0;
+    TKLHCR(block_id, count, column_ids, curve_kinds, curve_ids, status);
+    const std::size_t listed =
+        count <= 0 ? 0 : std::min(static_cast<std::size_t>(count), column_ids.size());
+    if (listed == 0) {
+      console.blank_line();
+      console.message({"There are no useable Hcurves in this ", "DISTRAVEX model."});
+      console.blank_line();
+      return ColumnOutcome::kNone;
+    }
+    const std::span<const Text<8>> columns(column_ids.data(), listed);
+
+    int code = kHelpShown;
+    while (code == kHelpShown) {
+      console.blank_line();
+      console.message({"The DISTRAVEX model ", block_id.cut(),
+                       " has the following columns with Hcurves."});
+      console.blank_line();
+      console.write(R"(" +-------------+")");
+      console.write(R"(" | Column or   |")");
+      console.write(R"(" | Stripper ID |")");
+      console.write(R"(" +-------------+")");
+      // The list holds a column once per Hcurve: show each run of equal ids
+      // once. Starting from a blank id also leaves out a leading blank one.
+      Text<8> last;
+      for (const Text<8>& column : columns) {
+        if (column == last) continue;
+        console.write(R"(" | ", 1X, A8, 3X, "|")", {column});
+        last = column;
+      }
+      console.write(R"(" +-------------+")");
+      console.blank_line();
+      code = ask(console, "Please select an id from the list.", 8, answer);
+    }
+    if (code == kExitTyped) return ColumnOutcome::kExit;
+    if (answer.blank()) return ColumnOutcome::kBack;
+
+    TKUPPR(answer);
+    if (std::find(columns.begin(), columns.end(), answer) != columns.end()) {
+      column_id = answer;
+      return ColumnOutcome::kChosen;
+    }
+    console.blank_line();
+    console.message({"Column or stripper  " + answer.str() + " does not exist."});
+  }
+}
+
+bool IsDistravex(const Text<12>& model_type) { return model_type == kModelDistravex; }
+
+}  // namespace curvex

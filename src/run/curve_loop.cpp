@@ -1,0 +1,232 @@
+#include "run/curve_loop.h"
+
+#include "console/ask.h"
+#include "curves/hcurve_catalogue.h"
+#include "curves/shared_records.h"
+#include "curves/toolkit.h"
+#include "run/block_selection.h"
+#include "run/interface_setup.h"
+#include "run/unit_tables.h"
+#include "writers/drax/drax_writer.h"
+#include "writers/mqels/mqels_writer.h"
+#include "writers/qels/qels_writer.h"
+#include "writers/qern/qern_writer.h"
+
+namespace curvex {
+namespace {
+
+// A writer is part of the build when its source is, since the build compiles
+// every source of a writer's folder into that writer's library. An interface
+// whose writer is not there yet is refused at the interface question instead of
+// pretending to write. (A build directory made before a writer arrived notices
+// it once this file is compiled again.)
+#if __has_include("writers/qels/qels_writer.cpp")
+constexpr bool kQelsWriterBuilt = true;
+#else
+constexpr bool kQelsWriterBuilt = false;
+#endif
+#if __has_include("writers/qern/qern_writer.cpp")
+constexpr bool kQernWriterBuilt = true;
+#else
+constexpr bool kQernWriterBuilt = false;
+#endif
+#if __has_include("writers/drax/drax_writer.cpp")
+constexpr bool kDraxWriterBuilt = true;
+#else
+constexpr bool kDraxWriterBuilt = false;
+#endif
+#if __has_include("writers/mqels/mqels_writer.cpp")
+constexpr bool kMqelsWriterBuilt = true;
+#else
+constexpr bool kMqelsWriterBuilt = false;
+#endif
+
+enum class Reply { kYes, kNo, kExit };
+
+// A yes/no question, asked until the first letter of the answer is Y or N.
+Reply AskYesNo(Console& console, std::string_view prompt) {
+  Text<255> answer;
+  while (true) {
+    console.blank_line();
+    if (ask(console, prompt, 3, answer) == kExitTyped) return Reply::kExit;
+    TKUPPR(answer);
+    if (answer[0] == 'Y') return Reply::kYes;
+    if (answer[0] == 'N') return Reply::kNo;
+  }
+}
+
+void SetToolkitUnits(const Text<4>& unit_set, const UnitTable& table, std::int64_t count) {
+  std::int64_t status = 0;  // an unknown entry still leaves the known ones applied
+  TKUNIT(unit_set, count, table.quantity_names, table.unit_labels, status);
+}
+
+void WriteCurve(Console& console, RunRecord& run) {
+  switch (run.interface_kind) {
+    case kQels:
+      if constexpr (kQelsWriterBuilt)
+        WriteQelsCurve(console, run.interface_file, run.selected_block_id, run.selected_column_id,
+                       run.curve_kind, run.curve_id, run.raw_point_count, run.output_unit_set);
+      break;
+    case kQern:
+      if constexpr (kQernWriterBuilt)
+        WriteQernCurve(console, run.interface_file, run.selected_block_id, run.selected_column_id,
+                       run.curve_kind, run.curve_id, run.raw_point_count, run.output_unit_set);
+      break;
+    case kDrax:
+      if constexpr (kDraxWriterBuilt)
+        WriteDraxCurve(console, run.interface_file, run.selected_block_id, run.selected_column_id,
+                       run.curve_kind, run.curve_id, run.raw_point_count, run.output_unit_set);
+      break;
+    case kMqels:
+      if constexpr (kMqelsWriterBuilt)
+        WriteMqelsCurve(console, run.interface_file, run.selected_block_id,
+                        run.selected_column_id, run.curve_kind, run.curve_id,
+                        run.raw_point_count);
+      break;
+    default: break;
+  }
+}
+
+void TellNotWritten(Console& console, const RunRecord& run) {
+  console.blank_line();
+  console.message({"Interface file ", run.output_file_name.cut(), " could not be written."});
+}
+
+// Hands the chosen curve to the writer and puts its records on disk; a refusal
+// is told at once and remembered in `refused`.
+void WriteChosenCurve(Console& console, RunRecord& run, bool& refused) {
+  UseOutputUnits(run);
+  const SftHiheat before = SFT_HIHEAT;
+  WriteCurve(console, run);
+  if (run.interface_file.commit()) {
+    SFT_HIHEAT.NEWFILE = 0;
+    console.blank_line();
+    console.message({"Data for curve has been written to the interface file."});
+    return;
+  }
+  // Nothing of the curve reached the file: it is not counted, and the file's
+  // heading, if the curve carried it, is written again with the next curve.
+  SFT_HIHEAT.NHOT = before.NHOT;
+  SFT_HIHEAT.NCOLD = before.NCOLD;
+  SFT_HIHEAT.NEWFILE = before.NEWFILE;
+  refused = true;
+  TellNotWritten(console, run);
+}
+
+enum class CyclesEnd { kFileComplete, kEndProgram };
+
+// The cycles of one interface file, until it is complete or the program ends.
+CyclesEnd RunCurveCycles(Console& console, RunRecord& run, bool& refused) {
+  while (true) {
+    UseDisplayUnits(run);
+    run.stage_result = kStageGoOn;
+    switch (SelectBlock(console, run.selected_block_id, run.selected_model_type)) {
+      case BlockOutcome::kExit:
+      case BlockOutcome::kNone: return CyclesEnd::kEndProgram;
+      case BlockOutcome::kBlank: {
+        console.blank_line();
+        console.message({"No block was selected."});
+        const Reply reply = AskYesNo(console, "Is the interface file complete? (Y/N)");
+        if (reply == Reply::kExit) return CyclesEnd::kEndProgram;
+        if (reply == Reply::kYes) return CyclesEnd::kFileComplete;
+        continue;
+      }
+      case BlockOutcome::kChosen: break;
+    }
+
+    if (IsDistravex(run.selected_model_type)) {
+      const ColumnOutcome column = SelectColumn(console, run.selected_block_id,
+                                                run.selected_column_id);
+      if (column == ColumnOutcome::kExit || column == ColumnOutcome::kNone)
+        return CyclesEnd::kEndProgram;
+      if (column == ColumnOutcome::kBack) continue;
+    } else {
+      run.selected_column_id.clear();
+    }
+
+    run.stage_result = SelectHcurve(console, run.selected_block_id, run.selected_column_id,
+                                    run.display_unit_set, run.interface_kind, run.curve_kind,
+                                    run.curve_id, run.raw_point_count);
+    if (run.stage_result == kStageEndProgram) return CyclesEnd::kEndProgram;
+    if (run.stage_result != kStageGoOn) continue;
+
+    WriteChosenCurve(console, run, refused);
+
+    if (SFT_HIHEAT.NHOT + SFT_HIHEAT.NCOLD >= SFT_HIHEAT.MAXCRV) {
+      console.blank_line();
+      console.message({"Maximum number of heat curves written."});
+      return CyclesEnd::kFileComplete;
+    }
+    const Reply reply = AskYesNo(console, "Do you want to select another heat curve? (Y/N)");
+    if (reply == Reply::kExit) return CyclesEnd::kEndProgram;
+    if (reply == Reply::kNo) return CyclesEnd::kFileComplete;
+  }
+}
+
+// A file with curves is kept (QELS files end with EXEC and FINI); a file
+// without any is deleted. A refusal already told for a curve is not told again.
+void CloseInterfaceFile(Console& console, RunRecord& run, bool refused) {
+  console.blank_line();
+  console.message({"Interface file is complete."});
+  if (SFT_HIHEAT.NHOT + SFT_HIHEAT.NCOLD <= 0) {
+    run.interface_file.close_and_delete();
+    return;
+  }
+  if (run.interface_kind == kQels) {
+    run.interface_file.write(R"("EXEC")");
+    run.interface_file.write(R"("FINI")");
+  }
+  const bool committed = run.interface_file.commit();
+  const bool closed = run.interface_file.close();  // false too after a refused commit
+  if (!committed || (!closed && !refused)) TellNotWritten(console, run);
+}
+
+}  // namespace
+
+// Blocks and curves are shown in the plain display units.
+void UseDisplayUnits(RunRecord& run) {
+  if (run.toolkit_unit_set == run.display_unit_set && !run.reset_flag) return;
+  SetToolkitUnits(UnitSetName(run.display_unit_set), run.unit_table, 0);
+  run.toolkit_unit_set = run.display_unit_set;
+}
+
+// Writers get the output units with the interface's unit table; M-QELS plain SI.
+void UseOutputUnits(RunRecord& run) {
+  if (run.interface_kind == kMqels) {
+    if (run.toolkit_unit_set == kSi) return;
+    SetToolkitUnits(UnitSetName(kSi), run.unit_table, 0);
+    run.toolkit_unit_set = kSi;
+    return;
+  }
+  SetToolkitUnits(UnitSetName(run.output_unit_set), run.unit_table, run.unit_table.count);
+  run.toolkit_unit_set = run.output_unit_set;
+}
+
+bool HasCurveWriter(std::int64_t interface_kind) {
+  switch (interface_kind) {
+    case kQels: return kQelsWriterBuilt;
+    case kQern: return kQernWriterBuilt;
+    case kDrax: return kDraxWriterBuilt;
+    case kMqels: return kMqelsWriterBuilt;
+    default: return false;
+  }
+}
+
+void RunInterfaceDialogue(Console& console, RunRecord& run) {
+  if (ChooseInterfaceAndUnits(console, run)) {
+    while (OpenInterfaceFile(console, run)) {
+      bool refused = false;
+      if (RunCurveCycles(console, run, refused) == CyclesEnd::kEndProgram) break;
+      CloseInterfaceFile(console, run, refused);
+      run.output_file_name.clear();
+      if (AskYesNo(console, "Do you want to create another interface file? (Y/N)") !=
+          Reply::kYes)
+        break;
+      // Only the first file is offered the default name.
+      run.default_output_file_name.clear();
+    }
+  }
+  if (run.interface_file.is_open()) run.interface_file.close();
+}
+
+}  // namespace curvex

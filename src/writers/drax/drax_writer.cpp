@@ -1,0 +1,137 @@
+// The start of a D-RAX curve: the records that open a new file, the fluid
+// name, the side, the application type and the unit system; then the process
+// and property records.
+#include "writers/drax/drax_writer.h"
+
+#include <cmath>
+#include <string>
+
+#include "console/ask.h"
+#include "curves/bubble_point_check.h"
+#include "curves/shared_records.h"
+#include "curves/toolkit.h"
+#include "writers/drax/drax_curve.h"
+
+namespace curvex {
+
+namespace {
+
+constexpr int kHeadingLines = 5;
+
+// The optional heading of a new file: up to five lines, ended by a blank one.
+void WriteHeading(Console& console, InterfaceFile& file) {
+  console.blank_line();
+  console.message({"You may provide an optional heading for the problem."});
+  console.message({"This may up to five lines of up to 75 characters per line."});
+  console.message({"A blank line terminates the heading."});
+  console.blank_line();
+  for (int line = 1; line <= kHeadingLines; ++line) {
+    const std::string prompt = std::to_string(line);
+    Text<76> heading;
+    while (ask(console, prompt, 75, heading) == kHelpShown) {
+    }
+    if (heading.blank()) return;
+    const std::string letter(1, "ABCDE"[line - 1]);
+    file.write(R"("HEADING", A1, "=")", {letter});
+    file.write("A76", {heading});
+  }
+}
+
+// The fluid name, asked for the side the curve counts on; a blank name writes nothing.
+void WriteFluidName(Console& console, InterfaceFile& file, bool hot) {
+  const std::string_view prompt = hot ? "Enter the hot fluid name. 19 characters maximum."
+                                      : "Enter the cold fluid name. 19 characters maximum.";
+  Text<76> name;
+  do {
+    console.blank_line();
+  } while (ask(console, prompt, 19, name) == kHelpShown);
+  if (name.blank()) return;
+  file.write(hot ? R"("NAFLHSXX=")" : R"("NAFLCSXX=")");
+  file.write("A20", {name});
+}
+
+// A two-phase curve is complex when its temperature changes by more than the
+// limit; below it the user decides.
+std::int64_t ApplicationType(Console& console, std::int64_t output_unit_set) {
+  if (SFT_HIPHSE.IPHASE == 0) return kLiquidOnly;
+  if (SFT_HIPHSE.IPHASE == 1) return kVapourOnly;
+  const double limit = output_unit_set == 2 ? 10.0 : 6.0;  // degrees F in ENG files
+  if (std::fabs(SFT_HIPHSE.TIN - SFT_HIPHSE.TOUT) > limit) return kTwoPhaseComplex;
+  Text<4> answer;
+  Text<76> pause;
+  for (;;) {
+    console.blank_line();
+    console.message({"This Hcurve has two phases, but a temperature ",
+                     "difference of less than 6 deg C. "});
+    if (ask(console, "Do you want the application to be complex? (Y/N)", 3, answer) ==
+        kHelpShown)
+      continue;
+    TKUPPR(answer);
+    if (answer[0] == 'N') return kTwoPhaseSimple;
+    if (answer[0] == 'Y') return kTwoPhaseComplex;
+    console.message({std::string(16, ' ')});
+    console.message({"*** INCORRECT VALUE ENTERED"});
+    console.message({std::string(26, ' ')});
+    wait_for_return(console, pause);
+  }
+}
+
+// The code by which the design programs know the unit set of the file.
+std::int64_t UnitSystemCode(std::int64_t output_unit_set) {
+  switch (output_unit_set) {
+    case 2:
+      return 1;  // ENG
+    case 3:
+      return 3;  // MET
+    default:
+      return 2;  // SI
+  }
+}
+
+}  // namespace
+
+void WriteDraxCurve(Console& console, InterfaceFile& file, const Text<128>& block_id,
+                    const Text<8>& column_id, const Text<16>& curve_kind, std::int64_t curve_id,
+                    std::int64_t& raw_point_count, std::int64_t output_unit_set) {
+  const bool new_file = (SFT_HIHEAT.NEWFILE & 1) != 0;
+  if (new_file) {
+    file.write(R"("KORVENXX=1")");
+    file.write(R"("BRAVIKON=1")");
+    WriteHeading(console, file);
+  }
+
+  std::int64_t usable_point_count = 0;
+  std::int64_t two_phase_marker = 0;
+  CheckBubblePoints(console, block_id, column_id, curve_kind, curve_id, raw_point_count,
+                    usable_point_count, two_phase_marker);
+
+  const bool hot = SFT_HIPHSE.IHOT == 1;
+  if (hot)
+    ++SFT_HIHEAT.NHOT;
+  else
+    ++SFT_HIHEAT.NCOLD;
+  WriteFluidName(console, file, hot);
+
+  DraxCurve curve(console, file, DraxCurveAddress{block_id, column_id, curve_kind, curve_id});
+  curve.raw_points = raw_point_count;
+  curve.usable_points = usable_point_count;
+  curve.side = hot ? "H" : "C";
+  curve.application_type = ApplicationType(console, output_unit_set);
+
+  file.write(R"("TYAP", A1, "SXX=", I1)", {curve.side, curve.application_type});
+  if (new_file) file.write(R"("XMEASURE=", I1)", {UnitSystemCode(output_unit_set)});
+
+  WriteDraxProcessRecords(curve);
+  if (curve.application_type == kTwoPhaseComplex)
+    WriteDraxComplexRecords(curve);
+  else
+    WriteDraxPropertyTable(curve);
+
+  if (curve.missing_property) {
+    console.blank_line();
+    console.message({"Some properties could not be obtained from the summary file."});
+    console.message({"Please check the definition of the Hcurve property set."});
+  }
+}
+
+}  // namespace curvex

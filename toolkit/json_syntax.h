@@ -1,0 +1,35 @@
+// A plain JSON syntax check that finds the first fault of a text and says what
+// it is. The summary reader runs it only once it knows that a file is not JSON,
+// to name the place and the fault in words a producer can act on.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace curvex::toolkit {
+
+struct SyntaxFault {
+  std::uint64_t offset = 0;  // byte of the fault; the text's size when it ends too early
+  std::string message;
+};
+
+// Containers nested deeper than this are refused (the JSON reader's own limit).
+inline constexpr std::size_t kMaxJsonDepth = 1024;
+
+// The first fault of `text` as one JSON document, or nothing when it is JSON.
+std::optional<SyntaxFault> FindSyntaxFault(std::string_view text);
+
+// Whether a token is a number of the JSON grammar (-?int frac? exp?).
+bool IsJsonNumber(std::string_view token);
+
+// The 1-based line and column of a byte: lines end at line feeds, columns
+// count characters (a UTF-8 sequence is one character, a tab one column).
+struct TextPosition {
+  std::size_t line = 1;
+  std::size_t column = 1;
+};
+TextPosition PositionOf(std::string_view text, std::uint64_t offset);
+
+}  // namespace curvex::toolkit

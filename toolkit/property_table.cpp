@@ -1,0 +1,43 @@
+#include "toolkit/property_table.h"
+
+#include "console/text.h"
+
+namespace curvex::toolkit {
+namespace {
+
+using Q = Quantity;
+
+constexpr PropertyRow kProperties[] = {
+    {"HMX", Q::kMassEnthalpy, Q::kMoleEnthalpy, true},
+    {"RHOMX", Q::kMassDensity, Q::kMoleDensity, true},
+    {"CPMX", Q::kMassHeatCapacity, Q::kMoleHeatCapacity, true},
+    {"MUMX", Q::kViscosity, Q::kViscosity, false},
+    {"KMX", Q::kThermalConductivity, Q::kThermalConductivity, false},
+    {"SIGMAMX", Q::kSurfaceTension, Q::kSurfaceTension, false},
+    {"PCMX", Q::kPressure, Q::kPressure, false},
+    {"MASSFLMX", Q::kMassFlow, Q::kMassFlow, false},
+    {"MASSVFRA", std::nullopt, std::nullopt, false},
+    {"MWMX", std::nullopt, std::nullopt, false},
+};
+
+}  // namespace
+
+const PropertyRow* FindProperty(std::string_view name) {
+  for (const PropertyRow& r : kProperties)
+    if (same_text(r.name, name)) return &r;
+  return nullptr;
+}
+
+bool BasisCounts(std::string_view name) {
+  const PropertyRow* r = FindProperty(name);
+  return r && r->basis_counts;
+}
+
+std::optional<Quantity> PropertyQuantity(std::string_view name, std::string_view basis) {
+  const PropertyRow* r = FindProperty(name);
+  if (!r) return std::nullopt;
+  if (r->basis_counts && same_text(basis, "MOLE")) return r->mole;
+  return r->mass;
+}
+
+}  // namespace curvex::toolkit

@@ -1,0 +1,39 @@
+// The bytes of a summary file, kept in memory for the whole run: the reader
+// checks them once and later reads a curve's arrays from them when they are
+// asked for. The buffer has blank padding after the file's end, which the JSON
+// reader needs to read safely up to the last byte.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+namespace curvex::toolkit {
+
+class SummaryBytes {
+ public:
+  static constexpr std::size_t kPadding = 64;
+
+  SummaryBytes() = default;
+  explicit SummaryBytes(std::string_view text) { assign(text); }
+
+  void assign(std::string_view text);
+  // Reads the whole file open on `fd` from its start, whatever the descriptor's
+  // position. Returns 0, or the system's error number.
+  int read_file(int fd);
+  void clear();
+
+  const char* data() const { return data_.get(); }
+  std::size_t size() const { return size_; }
+  // Bytes readable from data(): the size and the padding.
+  std::size_t capacity() const { return size_ + kPadding; }
+  std::string_view view() const { return {data_.get(), size_}; }
+
+ private:
+  void allocate(std::size_t size);
+
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace curvex::toolkit

@@ -1,0 +1,44 @@
+// Checking a summary file: every rule of the format is checked in one pass and
+// every broken rule is reported with its line and column; a syntax fault stops
+// the check, since nothing after it can be read. TKINIT reports the first
+// problem; a checking tool can report them all.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace curvex::toolkit {
+
+// Statuses of a check, as TKINIT returns them.
+inline constexpr std::int64_t kSummaryReady = 0;
+inline constexpr std::int64_t kSummaryUnreadable = 1;
+inline constexpr std::int64_t kSummaryNotJson = 2;
+inline constexpr std::int64_t kSummaryBreaksRule = 3;
+
+struct SummaryProblem {
+  std::uint64_t offset = 0;  // byte in the file
+  std::size_t line = 1;
+  std::size_t column = 1;  // in characters
+  std::string message;
+  bool syntax = false;  // the file is not JSON here
+};
+
+struct SummaryCheck {
+  std::int64_t status = kSummaryReady;
+  // In file order. A syntax fault, when there is one, is the last.
+  std::vector<SummaryProblem> problems;
+
+  // The problem that decides the status: the syntax fault, else the first
+  // broken rule; nullptr for a valid file.
+  const SummaryProblem* decisive() const;
+};
+
+// Checks the bytes of a summary file.
+SummaryCheck CheckSummary(std::string_view bytes);
+
+// "file:line:column: message".
+std::string DescribeProblem(std::string_view file, const SummaryProblem& problem);
+
+}  // namespace curvex::toolkit

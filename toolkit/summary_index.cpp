@@ -1,0 +1,58 @@
+#include "toolkit/summary_index.h"
+
+#include "toolkit/property_table.h"
+
+namespace curvex::toolkit {
+
+void SummaryIndex::clear() {
+  *this = SummaryIndex();
+}
+
+std::string SummaryIndex::curve_key(std::string_view block_id, std::string_view column,
+                                    std::string_view kind, std::int64_t id) {
+  std::string key(cut(block_id));
+  key += '\n';
+  key += cut(column);
+  key += '\n';
+  key += cut(kind);
+  key += '\n';
+  key += std::to_string(id);
+  return key;
+}
+
+bool SummaryIndex::add_block_id(std::size_t block) {
+  return block_lookup_.emplace(std::string(blocks[block].id.cut()), static_cast<std::uint32_t>(block))
+      .second;
+}
+
+bool SummaryIndex::add_curve_address(std::size_t block, std::size_t curve) {
+  const CurveEntry& c = curves[curve];
+  return curve_lookup_
+      .emplace(curve_key(blocks[block].id.view(), c.column.view(), c.kind.view(), c.id),
+               static_cast<std::uint32_t>(curve))
+      .second;
+}
+
+const BlockEntry* SummaryIndex::find_block(std::string_view id) const {
+  auto it = block_lookup_.find(std::string(cut(id)));
+  return it == block_lookup_.end() ? nullptr : &blocks[it->second];
+}
+
+const CurveEntry* SummaryIndex::find_curve(std::string_view block_id, std::string_view column,
+                                           std::string_view kind, std::int64_t id) const {
+  auto it = curve_lookup_.find(curve_key(block_id, column, kind, id));
+  return it == curve_lookup_.end() ? nullptr : &curves[it->second];
+}
+
+const ProfileEntry* SummaryIndex::find_profile(const CurveEntry& curve, std::string_view name,
+                                               std::string_view phase,
+                                               std::string_view basis) const {
+  bool basis_counts = BasisCounts(name);
+  for (std::uint32_t i = 0; i < curve.profile_count; ++i) {
+    const ProfileEntry& p = profiles[curve.first_profile + i];
+    if (p.name == name && p.phase == phase && (!basis_counts || p.basis == basis)) return &p;
+  }
+  return nullptr;
+}
+
+}  // namespace curvex::toolkit

@@ -1,0 +1,82 @@
+// The index of a checked summary file: run texts, blocks, curves and property
+// profiles, and where in the file's bytes each value array lies. The values
+// themselves stay in the bytes until a curve's arrays are asked for.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "console/text.h"
+
+namespace curvex::toolkit {
+
+// The bytes [begin, end) of one JSON array of values in the file.
+struct ValueSpan {
+  std::uint64_t begin = 0;
+  std::uint64_t end = 0;
+};
+
+struct ProfileEntry {
+  Text<12> name;
+  Text<8> phase;
+  Text<4> basis;
+  ValueSpan values;
+};
+
+struct CurveEntry {
+  Text<8> column;
+  Text<16> kind;
+  std::int64_t id = 0;
+  std::int64_t points = 0;
+  bool has_status = false;  // without a status array every point is ordinary
+  ValueSpan status, temperature, pressure, vfrac, duty;
+  std::uint32_t first_profile = 0;
+  std::uint32_t profile_count = 0;
+};
+
+struct BlockEntry {
+  Text<128> id;
+  Text<12> model;
+  std::uint32_t first_curve = 0;
+  std::uint32_t curve_count = 0;
+};
+
+class SummaryIndex {
+ public:
+  Text<20> release;
+  Text<8> runid;
+  Text<80> date;
+  Text<80> text;
+  std::vector<BlockEntry> blocks;
+  std::vector<CurveEntry> curves;  // each block's curves together, in file order
+  std::vector<ProfileEntry> profiles;  // each curve's profiles together, in file order
+
+  void clear();
+
+  // Registers the block last pushed; false when a block of the same id (trailing
+  // blanks ignored) is registered already.
+  bool add_block_id(std::size_t block);
+  // Registers curve `curve` of block `block`; false when that address is taken.
+  bool add_curve_address(std::size_t block, std::size_t curve);
+
+  const BlockEntry* find_block(std::string_view id) const;
+  const CurveEntry* find_curve(std::string_view block_id, std::string_view column,
+                               std::string_view kind, std::int64_t id) const;
+  // The profile by name and phase, and by basis where the property's basis
+  // counts (trailing blanks ignored everywhere). The first such profile in
+  // file order.
+  const ProfileEntry* find_profile(const CurveEntry& curve, std::string_view name,
+                                   std::string_view phase, std::string_view basis) const;
+
+ private:
+  static std::string curve_key(std::string_view block_id, std::string_view column,
+                               std::string_view kind, std::int64_t id);
+
+  std::unordered_map<std::string, std::uint32_t> block_lookup_;
+  std::unordered_map<std::string, std::uint32_t> curve_lookup_;
+};
+
+}  // namespace curvex::toolkit

@@ -1,0 +1,316 @@
+// The TK* routines over a JSON summary file. TKINIT checks the whole file once
+// and keeps its bytes and an index; a curve's arrays are read from the bytes
+// when they are asked for and converted into the current unit set.
+#include "curves/toolkit.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <iostream>
+#include <optional>
+
+#include "toolkit/channels.h"
+#include "toolkit/property_table.h"
+#include "toolkit/summary_bytes.h"
+#include "toolkit/summary_check.h"
+#include "toolkit/summary_index.h"
+#include "toolkit/summary_reader.h"
+#include "toolkit/toolkit_internal.h"
+#include "toolkit/unit_sets.h"
+
+namespace curvex {
+namespace {
+
+using toolkit::CurveEntry;
+using toolkit::Quantity;
+using toolkit::Unit;
+
+// Values above this are missing, whatever their unit.
+constexpr double kMissingThreshold = 1e30;
+
+// What tells whether the file on the channel is still the one that was read.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = -1;
+  timespec modified{};
+  timespec changed{};
+
+  bool operator==(const FileIdentity& o) const {
+    return device == o.device && inode == o.inode && size == o.size &&
+           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+  }
+};
+
+std::optional<FileIdentity> IdentityOf(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return std::nullopt;
+  return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+struct ToolkitState {
+  toolkit::SummaryBytes bytes;
+  toolkit::SummaryIndex index;
+  bool ready = false;
+  std::string read_path;  // full path of the file that was read
+  std::optional<FileIdentity> identity;
+  toolkit::UnitSelection units;
+  double missing = 1e35;
+  const CurveEntry* current = nullptr;
+  toolkit::ArrayReader reader;
+  std::uint64_t reads = 0;
+
+  void forget() {
+    ready = false;
+    current = nullptr;
+    identity.reset();
+    read_path.clear();
+    index.clear();
+    bytes.clear();
+  }
+};
+
+ToolkitState& State() {
+  static ToolkitState state;
+  return state;
+}
+
+void Diagnose(const std::string& line) { std::cerr << "curvex: " << line << std::endl; }
+
+const CurveEntry* FindCurve(const Text<128>& block_id, const Text<8>& column_id,
+                            const Text<16>& curve_kind, std::int64_t curve_id) {
+  ToolkitState& s = State();
+  if (!s.ready) return nullptr;
+  return s.index.find_curve(block_id.view(), column_id.view(), curve_kind.view(), curve_id);
+}
+
+// Reads a value array into `out` and delivers it: missing values as the
+// missing value, never converted; the rest in `unit` (as stored without one).
+void Deliver(toolkit::ValueSpan span, std::span<double> out, const Unit* unit) {
+  ToolkitState& s = State();
+  std::size_t n = s.reader.numbers(s.bytes, span, out);
+  for (std::size_t i = 0; i < n; ++i) {
+    double& v = out[i];
+    if (std::isnan(v) || v > kMissingThreshold)
+      v = s.missing;
+    else if (unit)
+      v = toolkit::FromSi(v, *unit);
+  }
+}
+
+template <std::size_t W>
+void ListCurves(const Text<128>& block_id, std::int64_t& count, std::vector<Text<8>>& column_ids,
+                std::vector<Text<W>>& curve_kinds, std::vector<std::int64_t>& curve_ids,
+                std::int64_t& status) {
+  ToolkitState& s = State();
+  const toolkit::BlockEntry* block = s.ready ? s.index.find_block(block_id.view()) : nullptr;
+  column_ids.clear();
+  curve_kinds.clear();
+  curve_ids.clear();
+  if (!block) {
+    count = 0;
+    status = 1;
+    return;
+  }
+  count = block->curve_count;
+  for (std::uint32_t i = 0; i < block->curve_count; ++i) {
+    const CurveEntry& c = s.index.curves[block->first_curve + i];
+    column_ids.push_back(c.column);
+    curve_kinds.push_back(Text<W>(c.kind.view()));
+    curve_ids.push_back(c.id);
+  }
+  status = 0;
+}
+
+}  // namespace
+
+std::uint64_t toolkit::SummaryFileReads() { return State().reads; }
+
+void TKINIT(const Text<4>& unit_set, std::int64_t /*one*/, std::int64_t summary_channel,
+            std::int64_t /*three*/, const Text<255>& /*property_number_file*/,
+            std::int64_t /*four*/, const Text<255>& /*unit_file*/, double missing_value,
+            std::int64_t& status) {
+  ToolkitState& s = State();
+  s.current = nullptr;
+  s.missing = missing_value;
+  std::optional<toolkit::UnitSetName> set = toolkit::FindUnitSet(unit_set.view());
+  if (!set) {
+    s.forget();
+    Diagnose("unknown unit set \"" + std::string(unit_set.cut()) + "\" (SI, ENG or MET)");
+    status = 4;
+    return;
+  }
+  const toolkit::OpenChannel* channel = toolkit::FindChannel(summary_channel);
+  if (!channel) {
+    s.forget();
+    Diagnose("no summary file is open on channel " + std::to_string(summary_channel));
+    status = toolkit::kSummaryUnreadable;
+    return;
+  }
+  std::optional<FileIdentity> identity = IdentityOf(channel->fd);
+  bool unchanged = s.ready && identity && s.identity && *identity == *s.identity &&
+                   s.read_path == channel->full_path;
+  if (!unchanged) {
+    s.forget();  // the old bytes go before the new ones come
+    ++s.reads;
+    if (int err = s.bytes.read_file(channel->fd)) {
+      Diagnose(channel->path + ": cannot be read: " + std::strerror(err));
+      s.forget();
+      status = toolkit::kSummaryUnreadable;
+      return;
+    }
+    toolkit::SummaryCheck check = toolkit::ReadSummary(s.bytes, s.index);
+    if (check.status != toolkit::kSummaryReady) {
+      Diagnose(toolkit::DescribeProblem(channel->path, *check.decisive()));
+      s.forget();
+      status = check.status;
+      return;
+    }
+    s.ready = true;
+    s.identity = identity;  // as it was before the read: a change while reading shows next time
+    s.read_path = channel->full_path;
+  }
+  s.units.reset(*set);
+  status = toolkit::kSummaryReady;
+}
+
+void TKINFO(Text<20>& release, Text<8>& run_name, Text<80>& run_date, Text<80>& run_text,
+            std::int64_t (&six_words)[6], std::int64_t& block_count,
+            std::int64_t (&three_words)[3]) {
+  ToolkitState& s = State();
+  std::fill(std::begin(six_words), std::end(six_words), 0);
+  std::fill(std::begin(three_words), std::end(three_words), 0);
+  if (!s.ready) {
+    release.clear();
+    run_name.clear();
+    run_date.clear();
+    run_text.clear();
+    block_count = 0;
+    return;
+  }
+  release = s.index.release;
+  run_name = s.index.runid;
+  run_date = s.index.date;
+  run_text = s.index.text;
+  block_count = static_cast<std::int64_t>(s.index.blocks.size());
+}
+
+void TKUNIT(const Text<4>& unit_set, std::int64_t count, std::span<const Text<12>> names,
+            std::span<const Text<16>> labels, std::int64_t& status) {
+  status = State().units.select(unit_set.view(), count, names, labels) ? 0 : 1;
+}
+
+void TKBIDS(std::int64_t& block_count, std::vector<Text<128>>& block_ids,
+            std::vector<Text<12>>& model_types, std::int64_t& unused) {
+  ToolkitState& s = State();
+  unused = 0;
+  block_ids.clear();
+  model_types.clear();
+  if (!s.ready) {
+    block_count = 0;
+    return;
+  }
+  for (const toolkit::BlockEntry& b : s.index.blocks) {
+    block_ids.push_back(b.id);
+    model_types.push_back(b.model);
+  }
+  block_count = static_cast<std::int64_t>(s.index.blocks.size());
+}
+
+void TKNHCR(const Text<128>& block_id, std::int64_t& count) {
+  ToolkitState& s = State();
+  const toolkit::BlockEntry* block = s.ready ? s.index.find_block(block_id.view()) : nullptr;
+  count = block ? block->curve_count : 0;
+}
+
+void TKLHCR(const Text<128>& block_id, std::int64_t& count, std::vector<Text<8>>& column_ids,
+            std::vector<Text<8>>& curve_kinds, std::vector<std::int64_t>& curve_ids,
+            std::int64_t& status) {
+  ListCurves(block_id, count, column_ids, curve_kinds, curve_ids, status);
+}
+
+void TKLHCR(const Text<128>& block_id, std::int64_t& count, std::vector<Text<8>>& column_ids,
+            std::vector<Text<16>>& curve_kinds, std::vector<std::int64_t>& curve_ids,
+            std::int64_t& status) {
+  ListCurves(block_id, count, column_ids, curve_kinds, curve_ids, status);
+}
+
+void TKSHCR(const Text<128>& block_id, const Text<8>& column_id, const Text<16>& curve_kind,
+            std::int64_t curve_id, std::int64_t& point_count, std::int64_t& property_indicator) {
+  const CurveEntry* c = FindCurve(block_id, column_id, curve_kind, curve_id);
+  State().current = c;
+  point_count = c ? c->points : 0;
+  property_indicator = c ? c->profile_count : 0;
+}
+
+void TKHCUR(const Text<128>& block_id, const Text<8>& column_id, const Text<16>& curve_kind,
+            std::int64_t curve_id, std::int64_t& point_count, std::span<std::int64_t> ptstat,
+            std::span<double> temp, std::span<double> pres, std::span<double> vfrac,
+            std::span<double> duty, std::int64_t& status) {
+  ToolkitState& s = State();
+  const CurveEntry* c = FindCurve(block_id, column_id, curve_kind, curve_id);
+  if (!c) {
+    point_count = 0;
+    status = 1;
+    return;
+  }
+  s.current = c;
+  point_count = c->points;
+  std::size_t n = static_cast<std::size_t>(c->points);
+  auto room = [n](auto array) { return array.first(std::min(n, array.size())); };
+  if (c->has_status)
+    s.reader.integers(s.bytes, c->status, room(ptstat));
+  else
+    std::ranges::fill(room(ptstat), 0);
+  const toolkit::UnitSelection& u = s.units;
+  Deliver(c->temperature, room(temp), &u.unit(Quantity::kTemperature));
+  Deliver(c->pressure, room(pres), &u.unit(Quantity::kPressure));
+  Deliver(c->vfrac, room(vfrac), nullptr);
+  Deliver(c->duty, room(duty), &u.unit(Quantity::kEnthalpyFlow));
+  status = 0;
+}
+
+void TKHCPR(const Text<128>& block_id, const Text<8>& column_id, const Text<16>& curve_kind,
+            std::int64_t curve_id, std::int64_t point_count, const Text<12>& property_name,
+            const Text<8>& /*qualifier1*/, const Text<8>& phase, const Text<8>& /*qualifier2*/,
+            const Text<4>& /*qualifier3*/, const Text<4>& basis, std::span<double> values,
+            Text<12>& unused, Text<16>& unit_label, std::int64_t& status) {
+  ToolkitState& s = State();
+  unused.clear();
+  unit_label.clear();
+  const CurveEntry* c = FindCurve(block_id, column_id, curve_kind, curve_id);
+  if (!c) {
+    status = 2;
+    return;
+  }
+  const toolkit::ProfileEntry* p =
+      s.index.find_profile(*c, property_name.view(), phase.view(), basis.view());
+  if (!p) {
+    status = 1;
+    return;
+  }
+  std::size_t n = static_cast<std::size_t>(std::max<std::int64_t>(0, std::min(point_count, c->points)));
+  std::optional<Quantity> q = toolkit::PropertyQuantity(p->name.view(), p->basis.view());
+  const Unit* unit = q ? &s.units.unit(*q) : nullptr;
+  Deliver(p->values, values.first(std::min(n, values.size())), unit);
+  if (unit) unit_label = unit->label;
+  status = 0;
+}
+
+void TKLABL(std::int64_t count, std::span<const Text<12>> names, std::span<Text<16>> labels) {
+  const toolkit::UnitSelection& u = State().units;
+  std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
+  n = std::min({n, names.size(), labels.size()});
+  for (std::size_t i = 0; i < n; ++i) {
+    std::optional<Quantity> q = toolkit::FindQuantity(names[i].view());
+    labels[i] = q ? u.unit(*q).label : std::string_view();
+  }
+}
+
+void TKUPPR(std::span<char> text) { upper_ascii(text); }
+
+}  // namespace curvex
