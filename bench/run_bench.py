@@ -14,14 +14,19 @@ the same run and on the same file:
              the first block list
   next file  TKINIT again to the block list, for a second interface file of the
              run: the file unchanged, and the file changed
+  curves     what the writers ask of the toolkit for 24 curves beside the load:
+             TKSHCR, TKHCUR and the 15 profiles of a QERN curve (TKHCPR)
   sessions   the real curvex binary, a scripted session that writes 24 QERN curves
              with point limit 30, one that writes 10 QELS curves, and two QELS
              sessions of one curve, with one and with two interface files; wall
              time, and peak resident memory from /usr/bin/time
 
 The floor, the load and every session are each a process of their own, once
-per repetition and in turn, as a run of CURVEX reads its file once; a time is
-the median over the repetitions, a memory figure the highest peak. The report
+per repetition and in turn, as a run of CURVEX reads its file once. The report
+gives the fastest and the median time of the repetitions; the targets and ratios
+take the fastest, because on a shared machine other work only ever adds time
+(the same program on the same file varies by half between a quiet processor and
+a busy one). A memory figure is the highest peak. The report
 goes to standard output and, with the raw figures, to BUILD_DIR/bench-report.txt
 and BUILD_DIR/bench-report.json.
 """
@@ -219,7 +224,8 @@ def google_benchmark(build, summary, name, repetitions):
     if len(runs) != repetitions:
         raise SystemExit(f"{name}: {len(runs)} repetitions reported, {repetitions} asked for")
     scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[runs[0]["time_unit"]]
-    figures = {"seconds": statistics.median(r["real_time"] for r in runs) * scale,
+    figures = {"seconds": min(r["real_time"] for r in runs) * scale,
+               "median": statistics.median(r["real_time"] for r in runs) * scale,
                "runs": [round(r["real_time"] * scale, 6) for r in runs],
                "iterations": [int(r["iterations"]) for r in runs],
                "label": runs[0].get("label", ""),
@@ -284,14 +290,18 @@ def run_session(build, summary, session, work):
         if entries != curves:
             problems.append(f"{name} holds {entries} curves, {curves} expected")
     if problems:
-        raise SystemExit(f"{session.kind} session in {work} failed: " + "; ".join(problems))
+        return {"failed": f"{session.kind} session in {work}: " + "; ".join(problems)}
     return {"seconds": seconds, "time_elapsed": float(elapsed),
             "peak_rss_MiB": int(max_kib) / 1024.0}
 
 
 def combine(runs):
-    """The median time of single runs, their highest peak memory and their counters."""
-    combined = {"seconds": statistics.median(r["seconds"] for r in runs),
+    """The fastest and the median time of single runs, their highest peak memory and
+    their counters."""
+    if "failed" in runs[-1]:
+        return runs[-1]
+    combined = {"seconds": min(r["seconds"] for r in runs),
+                "median": statistics.median(r["seconds"] for r in runs),
                 "runs": [round(r["seconds"], 6) for r in runs],
                 "peak_rss_MiB": max(r["peak_rss_MiB"] for r in runs)}
     for key in ("label", "numbers", "summary_reads", "iterations", "blocks", "curves"):
@@ -301,6 +311,9 @@ def combine(runs):
 
 
 def measure(build, size_mb, repetitions):
+    # The small file's runs are short and the most sensitive to a busy machine.
+    if size_mb == 10:
+        repetitions *= 3
     summary, blocks = generate(build, size_mb)
     size = os.path.getsize(summary)
     print(f"measuring the {size_mb} MB file ({size / MB:.1f} MB, {blocks} blocks) ...", flush=True)
@@ -316,6 +329,8 @@ def measure(build, size_mb, repetitions):
         runs["load"].append(
             google_benchmark(build, summary, "BM_FirstBlockList/iterations:1/real_time", 1))
         for name, session in sessions.items():
+            if runs[name] and "failed" in runs[name][-1]:
+                continue  # a session that went wrong once is not timed again
             runs[name].append(run_session(build, summary, session, os.path.join(work, name)))
     figures = {"file": summary, "bytes": size, "blocks": blocks}
     figures.update({kind: combine(r) for kind, r in runs.items()})
@@ -324,11 +339,13 @@ def measure(build, size_mb, repetitions):
         build, summary, "BM_NextInterfaceFile/changed:0/real_time", 3)
     figures["next_changed"] = google_benchmark(
         build, summary, "BM_NextInterfaceFile/changed:1/real_time", 3)
+    # What the writers' toolkit calls cost beside the load.
+    figures["curve_access"] = google_benchmark(build, summary, "BM_CurveAccess/24/real_time", 3)
     return figures
 
 
-def verdict(ok):
-    return "met" if ok else "NOT MET"
+def duration(seconds):
+    return f"{seconds * 1000:.1f} ms" if seconds >= 0.001 else f"{seconds * 1e6:.1f} us"
 
 
 def report(results, info, repetitions):
@@ -337,15 +354,19 @@ def report(results, info, repetitions):
     add("CURVEX large-run benchmark")
     add(f"machine: {info['nproc']} processors, {info['cpu']}, {info['memory']} memory, "
         f"Linux {info['kernel']}")
-    add(f"every figure the median of {repetitions} repetitions; memory is peak resident "
-        "set size; ratios are to the floor of the same file, measured in this run")
+    add(f"times: the fastest and the median of {repetitions} runs ({3 * repetitions} for the "
+        "10 MB file); the targets and ratios take the fastest, since a shared machine only ever "
+        "adds time; memory is the highest peak resident set size; ratios are to the floor of "
+        "the same file, measured in this run")
     kernel = next(iter(results.values()))["floor"].get("label", "")
     if kernel:
         add(f"simdjson kernels: {kernel}")
     add("")
-    header = f"{'file':>10} {'figure':<34} {'time':>10} {'x floor':>8} {'peak MiB':>9} {'MiB/file':>8}"
+    header = (f"{'file':>10} {'figure':<34} {'fastest':>10} {'median':>10} {'x floor':>8} "
+              f"{'peak MiB':>9} {'x file':>7}")
     add(header)
     add("-" * len(header))
+    failures = []
     for size_mb, r in results.items():
         mib = r["bytes"] / MIB
         name = f"{r['bytes'] / MB:.1f} MB"
@@ -357,45 +378,61 @@ def report(results, info, repetitions):
                 ("QELS session, 1 file of 1 curve", r["one_file"]),
                 ("QELS session, 2 files of 1 curve", r["two_files"]),
                 ("next interface file, unchanged", r["next_unchanged"]),
-                ("next interface file, file changed", r["next_changed"])]
+                ("next interface file, file changed", r["next_changed"]),
+                ("toolkit reads of 24 curves", r["curve_access"])]
         for label, f in rows:
-            t = f["seconds"]
-            shown = f"{t * 1000:.1f} ms" if t >= 0.001 else f"{t * 1e6:.1f} us"
-            add(f"{name:>10} {label:<34} {shown:>10} {t / floor:>8.2f} "
-                f"{f['peak_rss_MiB']:>9.1f} {f['peak_rss_MiB'] / mib:>8.2f}")
+            if "failed" in f:
+                add(f"{name:>10} {label:<34} {'FAILED':>10}")
+                failures.append(f["failed"])
+            else:
+                t = f["seconds"]
+                add(f"{name:>10} {label:<34} {duration(t):>10} {duration(f['median']):>10} "
+                    f"{t / floor:>8.2f} "
+                    f"{f['peak_rss_MiB']:>9.1f} {f['peak_rss_MiB'] / mib:>7.2f}")
             name = ""
         add(f"{'':>10} {'numbers read by the floor':<34} {r['floor']['numbers'][0]:>10}")
     add("")
     add("Targets")
-    all_met = True
+    verdicts = []
+
+    def target(ok, text):
+        verdicts.append(ok)
+        add(f"  {'met' if ok else 'NOT MET':<8} {text}")
+
+    def failed(f, text):
+        if "failed" in f:
+            target(False, f"{text}: the session failed")
+            return True
+        return False
+
     for size_mb, r in results.items():
         floor = r["floor"]["seconds"]
         for key, label in (("qern", "QERN session"), ("qels", "QELS session")):
+            text = f"{label} on {r['bytes'] / MB:.0f} MB at most {SESSION_TARGET} x floor"
+            if failed(r[key], text):
+                continue
             ratio = r[key]["seconds"] / floor
-            ok = ratio <= SESSION_TARGET
-            all_met &= ok
-            add(f"  {verdict(ok):<8} {label} on {r['bytes'] / MB:.0f} MB at most "
-                f"{SESSION_TARGET} x floor: {r[key]['seconds'] * 1000:.0f} ms = {ratio:.2f} x "
-                f"{floor * 1000:.0f} ms")
+            target(ratio <= SESSION_TARGET, f"{text}: {r[key]['seconds'] * 1000:.0f} ms = "
+                   f"{ratio:.2f} x {floor * 1000:.0f} ms")
     for size_mb, r in results.items():
         limit = (2 * r["bytes"] + 20 * MB) / MIB
         for key, label in (("load", "load"), ("qern", "QERN session"), ("qels", "QELS session")):
+            text = (f"{label} peak memory on {r['bytes'] / MB:.0f} MB at most 2 x file + 20 MB "
+                    f"= {limit:.0f} MiB")
+            if failed(r[key], text):
+                continue
             peak = r[key]["peak_rss_MiB"]
-            ok = peak <= limit
-            all_met &= ok
-            add(f"  {verdict(ok):<8} {label} peak memory on {r['bytes'] / MB:.0f} MB at most "
-                f"2 x file + 20 MB = {limit:.0f} MiB: {peak:.0f} MiB")
+            target(peak <= limit, f"{text}: {peak:.0f} MiB")
     if 10 in results and 500 in results:
         small, large = results[10], results[500]
         expected = 50 * small["load"]["seconds"]
         actual = large["load"]["seconds"]
         deviation = actual / expected - 1
-        ok = abs(deviation) <= LINEARITY_TOLERANCE
-        all_met &= ok
         per_byte = (actual / large["bytes"]) / (small["load"]["seconds"] / small["bytes"]) - 1
-        add(f"  {verdict(ok):<8} load time linear: 500 MB load within 10 % of 50 x the 10 MB "
-            f"load = {expected * 1000:.0f} ms: {actual * 1000:.0f} ms ({deviation:+.1%}; "
-            f"per byte {per_byte:+.1%}; files {large['bytes'] / small['bytes']:.2f} x apart)")
+        target(abs(deviation) <= LINEARITY_TOLERANCE,
+               f"load time linear: 500 MB load within 10 % of 50 x the 10 MB load = "
+               f"{expected * 1000:.0f} ms: {actual * 1000:.0f} ms ({deviation:+.1%}; per byte "
+               f"{per_byte:+.1%}; files {large['bytes'] / small['bytes']:.2f} x apart)")
     else:
         add("  (load linearity needs the 10 and 500 MB files)")
     for size_mb, r in results.items():
@@ -404,21 +441,28 @@ def report(results, info, repetitions):
         # In the real binary: a second interface file costs less than half the
         # floor, while reading the file again would cost at least the floor.
         unchanged, changed = r["next_unchanged"], r["next_changed"]
+        floor = r["floor"]["seconds"]
+        text = (f"second interface file on {r['bytes'] / MB:.0f} MB reads the file only when it "
+                f"changed")
         counted = (all(n == 0 for n in unchanged["summary_reads"]) and
                    changed["summary_reads"] == changed["iterations"])
+        counts = (f"unchanged {sum(unchanged['summary_reads'])} reads in "
+                  f"{sum(unchanged['iterations'])} TKINITs, {unchanged['seconds'] * 1e6:.0f} us "
+                  f"each; changed {sum(changed['summary_reads'])} reads in "
+                  f"{sum(changed['iterations'])} TKINITs, {changed['seconds'] * 1000:.0f} ms each")
+        if "failed" in r["one_file"] or "failed" in r["two_files"]:
+            target(False, f"{text}: {counts}; the sessions of one and two files failed")
+            continue
         extra = r["two_files"]["seconds"] - r["one_file"]["seconds"]
-        floor = r["floor"]["seconds"]
-        ok = counted and extra < 0.5 * floor
-        all_met &= ok
-        add(f"  {verdict(ok):<8} second interface file on {r['bytes'] / MB:.0f} MB reads the "
-            f"file only when it changed: unchanged {sum(unchanged['summary_reads'])} reads in "
-            f"{sum(unchanged['iterations'])} TKINITs, {unchanged['seconds'] * 1e6:.0f} us each; "
-            f"changed {sum(changed['summary_reads'])} reads in {sum(changed['iterations'])} "
-            f"TKINITs, {changed['seconds'] * 1000:.0f} ms each; the second file of a session "
-            f"adds {extra * 1000:.1f} ms (floor {floor * 1000:.0f} ms)")
+        target(counted and extra < 0.5 * floor,
+               f"{text}: {counts}; the second file of a session adds {extra * 1000:.1f} ms "
+               f"(floor {floor * 1000:.0f} ms)")
     add("")
-    add("every target met" if all_met else "NOT every target met")
-    return "\n".join(lines), all_met
+    add("every target met" if all(verdicts) else
+        f"{verdicts.count(False)} of {len(verdicts)} targets NOT met")
+    for f in failures:
+        add(f"failed: {f}")
+    return "\n".join(lines), not failures
 
 
 def main():
@@ -436,7 +480,7 @@ def main():
     build = os.path.abspath(args.build)
     info = machine()
     results = {s: measure(build, s, args.repetitions) for s in sizes}
-    text, all_met = report(results, info, args.repetitions)
+    text, sessions_ran = report(results, info, args.repetitions)
     print()
     print(text)
     with open(os.path.join(build, "bench-report.txt"), "w", encoding="utf-8") as f:
@@ -444,7 +488,8 @@ def main():
     with open(os.path.join(build, "bench-report.json"), "w", encoding="utf-8") as f:
         json.dump({"machine": info, "repetitions": args.repetitions,
                    "results": {str(k): v for k, v in results.items()}}, f, indent=1)
-    return 0
+    # A target not met is a figure to report; a session that went wrong is a fault.
+    return 0 if sessions_ran else 1
 
 
 if __name__ == "__main__":
