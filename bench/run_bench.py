@@ -310,38 +310,48 @@ def combine(runs):
     return combined
 
 
-def measure(build, size_mb, repetitions):
-    # The small file's runs are short and the most sensitive to a busy machine.
-    if size_mb == 10:
-        repetitions *= 3
-    summary, blocks = generate(build, size_mb)
-    size = os.path.getsize(summary)
-    print(f"measuring the {size_mb} MB file ({size / MB:.1f} MB, {blocks} blocks) ...", flush=True)
-    work = os.path.join(build, "bench-work", f"{size_mb}mb")
-    sessions = {"qern": qern_session(blocks), "qels": qels_session(blocks),
-                "one_file": qels_files_session(blocks, 1),
-                "two_files": qels_files_session(blocks, 2)}
-    # Every load and session is a process of its own, as a run of CURVEX is; the
-    # kinds take turns, so that a change of the machine's load touches them alike.
-    runs = {"floor": [], "load": [], **{name: [] for name in sessions}}
-    for _ in range(repetitions):
-        runs["floor"].append(google_benchmark(build, summary, "BM_Floor/iterations:1/real_time", 1))
-        runs["load"].append(
-            google_benchmark(build, summary, "BM_FirstBlockList/iterations:1/real_time", 1))
-        for name, session in sessions.items():
-            if runs[name] and "failed" in runs[name][-1]:
-                continue  # a session that went wrong once is not timed again
-            runs[name].append(run_session(build, summary, session, os.path.join(work, name)))
-    figures = {"file": summary, "bytes": size, "blocks": blocks}
-    figures.update({kind: combine(r) for kind, r in runs.items()})
-    # A later interface file of the run: many TKINITs in one process.
-    figures["next_unchanged"] = google_benchmark(
-        build, summary, "BM_NextInterfaceFile/changed:0/real_time", 3)
-    figures["next_changed"] = google_benchmark(
-        build, summary, "BM_NextInterfaceFile/changed:1/real_time", 3)
-    # What the writers' toolkit calls cost beside the load.
-    figures["curve_access"] = google_benchmark(build, summary, "BM_CurveAccess/24/real_time", 3)
-    return figures
+def measure(build, sizes, repetitions):
+    files = {}
+    for size_mb in sizes:
+        summary, blocks = generate(build, size_mb)
+        files[size_mb] = {"file": summary, "bytes": os.path.getsize(summary), "blocks": blocks,
+                          "sessions": {"qern": qern_session(blocks), "qels": qels_session(blocks),
+                                       "one_file": qels_files_session(blocks, 1),
+                                       "two_files": qels_files_session(blocks, 2)}}
+    # Every load and session is a process of its own, as a run of CURVEX is. The
+    # kinds and the files take turns, so that a change of the machine's load
+    # touches them alike; the small file's runs are short and the most
+    # sensitive to a busy machine, so it has three turns to the others' one.
+    runs = {size_mb: {"floor": [], "load": [], **{name: [] for name in f["sessions"]}}
+            for size_mb, f in files.items()}
+    for round_number in range(repetitions):
+        print(f"round {round_number + 1} of {repetitions} ...", flush=True)
+        for size_mb, f in files.items():
+            for _ in range(3 if size_mb == 10 else 1):
+                r = runs[size_mb]
+                r["floor"].append(google_benchmark(build, f["file"],
+                                                   "BM_Floor/iterations:1/real_time", 1))
+                r["load"].append(google_benchmark(build, f["file"],
+                                                  "BM_FirstBlockList/iterations:1/real_time", 1))
+                for name, session in f["sessions"].items():
+                    if r[name] and "failed" in r[name][-1]:
+                        continue  # a session that went wrong once is not timed again
+                    work = os.path.join(build, "bench-work", f"{size_mb}mb", name)
+                    r[name].append(run_session(build, f["file"], session, work))
+    results = {}
+    for size_mb, f in files.items():
+        figures = {"file": f["file"], "bytes": f["bytes"], "blocks": f["blocks"]}
+        figures.update({kind: combine(r) for kind, r in runs[size_mb].items()})
+        # A later interface file of the run: many TKINITs in one process.
+        figures["next_unchanged"] = google_benchmark(
+            build, f["file"], "BM_NextInterfaceFile/changed:0/real_time", 3)
+        figures["next_changed"] = google_benchmark(
+            build, f["file"], "BM_NextInterfaceFile/changed:1/real_time", 3)
+        # What the writers' toolkit calls cost beside the load.
+        figures["curve_access"] = google_benchmark(build, f["file"],
+                                                   "BM_CurveAccess/24/real_time", 3)
+        results[size_mb] = figures
+    return results
 
 
 def duration(seconds):
@@ -479,7 +489,7 @@ def main():
         raise SystemExit("/usr/bin/time is missing (Debian package time)")
     build = os.path.abspath(args.build)
     info = machine()
-    results = {s: measure(build, s, args.repetitions) for s in sizes}
+    results = measure(build, sizes, args.repetitions)
     text, sessions_ran = report(results, info, args.repetitions)
     print()
     print(text)
