@@ -225,20 +225,6 @@ void ShowPoints(Console& console, std::int64_t display_unit_set, std::int64_t po
   console.message({dew.cut(), bubble.cut(), errors.cut()});
 }
 
-enum class Reply { kYes, kNo, kExit };
-
-// A yes/no question of the catalogue, asked until answered Y or N.
-Reply AskYesNo(Console& console, std::string_view prompt) {
-  Text<80> answer;
-  while (true) {
-    console.blank_line();
-    if (ask(console, prompt, 3, answer) == kExitTyped) return Reply::kExit;
-    TKUPPR(answer);
-    if (answer[0] == 'Y') return Reply::kYes;
-    if (answer[0] == 'N') return Reply::kNo;
-  }
-}
-
 }  // namespace
 
 std::int64_t SelectHcurve(Console& console, const Text<128>& block_id, const Text<8>& column_id,
@@ -340,22 +326,22 @@ std::int64_t SelectHcurve(Console& console, const Text<128>& block_id, const Tex
       console.message({"Selected heat curve has calculation errors."});
     }
 
-    const Reply view = AskYesNo(console, "Do you wish to view data points for this curve? (Y/N)");
-    if (view == Reply::kExit) return kExit;
-    if (view == Reply::kNo) return kSelected;
+    const YesNo view = ask_yes_no(console, "Do you wish to view data points for this curve? (Y/N)");
+    if (view == YesNo::kExit) return kExit;
+    if (view == YesNo::kNo) return kSelected;
 
     ShowPoints(console, display_unit_set, points);
     if (SFT_HIPROP.NERRPT != 0) {
-      const Reply suppress = AskYesNo(
+      const YesNo suppress = ask_yes_no(
           console,
           "Do you want data for the points with calculation errors to be suppressed? (Y/N)");
-      if (suppress == Reply::kExit) return kExit;
-      if (suppress == Reply::kYes) SFT_HIPROP.SUPPRESS = 1;
+      if (suppress == YesNo::kExit) return kExit;
+      if (suppress == YesNo::kYes) SFT_HIPROP.SUPPRESS = 1;
     }
-    const Reply write =
-        AskYesNo(console, "Do you want this Hcurve to be written to the interface file? (Y/N)");
-    if (write == Reply::kExit) return kExit;
-    if (write == Reply::kYes) return kSelected;
+    const YesNo write =
+        ask_yes_no(console, "Do you want this Hcurve to be written to the interface file? (Y/N)");
+    if (write == YesNo::kExit) return kExit;
+    if (write == YesNo::kYes) return kSelected;
   }
 }
 

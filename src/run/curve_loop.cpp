@@ -15,20 +15,6 @@
 namespace curvex {
 namespace {
 
-enum class Reply { kYes, kNo, kExit };
-
-// A yes/no question, asked until the first letter of the answer is Y or N.
-Reply AskYesNo(Console& console, std::string_view prompt) {
-  Text<255> answer;
-  while (true) {
-    console.blank_line();
-    if (ask(console, prompt, 3, answer) == kExitTyped) return Reply::kExit;
-    TKUPPR(answer);
-    if (answer[0] == 'Y') return Reply::kYes;
-    if (answer[0] == 'N') return Reply::kNo;
-  }
-}
-
 void SetToolkitUnits(const Text<4>& unit_set, const UnitTable& table, std::int64_t count) {
   std::int64_t status = 0;  // an unknown entry still leaves the known ones applied
   TKUNIT(unit_set, count, table.quantity_names, table.unit_labels, status);
@@ -95,9 +81,9 @@ CyclesEnd RunCurveCycles(Console& console, RunRecord& run, bool& refused) {
       case BlockOutcome::kBlank: {
         console.blank_line();
         console.message({"No block was selected."});
-        const Reply reply = AskYesNo(console, "Is the interface file complete? (Y/N)");
-        if (reply == Reply::kExit) return CyclesEnd::kEndProgram;
-        if (reply == Reply::kYes) return CyclesEnd::kFileComplete;
+        const YesNo reply = ask_yes_no(console, "Is the interface file complete? (Y/N)");
+        if (reply == YesNo::kExit) return CyclesEnd::kEndProgram;
+        if (reply == YesNo::kYes) return CyclesEnd::kFileComplete;
         continue;
       }
       case BlockOutcome::kChosen: break;
@@ -126,9 +112,9 @@ CyclesEnd RunCurveCycles(Console& console, RunRecord& run, bool& refused) {
       console.message({"Maximum number of heat curves written."});
       return CyclesEnd::kFileComplete;
     }
-    const Reply reply = AskYesNo(console, "Do you want to select another heat curve? (Y/N)");
-    if (reply == Reply::kExit) return CyclesEnd::kEndProgram;
-    if (reply == Reply::kNo) return CyclesEnd::kFileComplete;
+    const YesNo reply = ask_yes_no(console, "Do you want to select another heat curve? (Y/N)");
+    if (reply == YesNo::kExit) return CyclesEnd::kEndProgram;
+    if (reply == YesNo::kNo) return CyclesEnd::kFileComplete;
   }
 }
 
@@ -178,7 +164,7 @@ void RunInterfaceDialogue(Console& console, RunRecord& run) {
       if (RunCurveCycles(console, run, refused) == CyclesEnd::kEndProgram) break;
       CloseInterfaceFile(console, run, refused);
       run.output_file_name.clear();
-      if (AskYesNo(console, "Do you want to create another interface file? (Y/N)") != Reply::kYes)
+      if (ask_yes_no(console, "Do you want to create another interface file? (Y/N)") != YesNo::kYes)
         break;
       // Only the first file is offered the default name.
       run.default_output_file_name.clear();
