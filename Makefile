@@ -42,5 +42,15 @@ demo: build
 	@scratch=$$(mktemp -d -t curvex-demo.XXXXXX) && cp -r examples/. "$$scratch" && \
 	  echo "(scratch directory: $$scratch)" && cd "$$scratch" && "$(CURDIR)/build/curvex"
 
+# Benchmarks of large runs, no part of the tests: a release build of its own,
+# generated summary files of about 10, 100 and 500 MB kept in it for later runs,
+# and a report of every figure against its target (bench/run_bench.py).
+.PHONY: bench
+bench:
+	@bash scripts/install-deps.sh libbenchmark-dev time
+	@cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCURVEX_BENCH=ON >/dev/null
+	@cmake --build build-release -j $(JOBS) --target curvex make_large_summary curvex_bench
+	@python3 bench/run_bench.py --build build-release
+
 clean:
 	rm -rf build build-sanitize build-fuzz

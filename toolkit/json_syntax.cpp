@@ -70,7 +70,8 @@ class Checker {
             state = State::kAfter;
           } else if (c == '{' || c == '[') {
             if (open_.size() == kMaxJsonDepth)
-              return fault(i_, "objects and arrays are nested more than 1024 deep");
+              return fault(i_, "objects and arrays are nested more than " +
+                                   std::to_string(kMaxJsonDepth) + " deep");
             open_.push_back(i_++);
             state = c == '{' ? State::kFirstKey : State::kFirstValue;
           } else {

@@ -15,8 +15,9 @@ struct SyntaxFault {
   std::string message;
 };
 
-// Containers nested deeper than this are refused (the JSON reader's own limit).
-inline constexpr std::size_t kMaxJsonDepth = 1024;
+// Objects and arrays nested deeper than this are refused (within the JSON
+// reader's own limit of 1024).
+inline constexpr std::size_t kMaxJsonDepth = 1000;
 
 // The first fault of `text` as one JSON document, or nothing when it is JSON.
 std::optional<SyntaxFault> FindSyntaxFault(std::string_view text);

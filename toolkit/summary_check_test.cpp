@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -267,19 +268,19 @@ TEST(SummaryCheck, IgnoredMembersMustStillBeJson) {
 }
 
 TEST(SummaryCheck, NestingBeyondTheReadersLimitIsNotJson) {
-  // The file's object is the first level; 1023 arrays inside it make 1024.
+  // The file's object is the first level; 999 arrays inside it make 1000.
   auto file = [](std::size_t arrays, bool mark_last) {
     std::string deep(arrays - 1, '[');
     deep += mark_last ? "`[" : "[";
     deep += std::string(arrays, ']');
     return R"({"format": "velmorsim-summary", "version": 1, "extra": )" + deep + R"(, "blocks": []})";
   };
-  EXPECT_EQ(CheckSummary(file(1023, false)).status, 0);
-  Marked m = Unmark(file(1024, true));
+  EXPECT_EQ(CheckSummary(file(999, false)).status, 0);
+  Marked m = Unmark(file(1000, true));
   SummaryCheck check = CheckSummary(m.text);
   EXPECT_EQ(check.status, 2);
   ASSERT_EQ(check.problems.size(), 1u);
-  EXPECT_EQ(check.problems[0].message, "not JSON: objects and arrays are nested more than 1024 deep");
+  EXPECT_EQ(check.problems[0].message, "not JSON: objects and arrays are nested more than 1000 deep");
   EXPECT_EQ(check.problems[0].column, m.column);
 }
 
@@ -411,9 +412,9 @@ namespace {
 
 // The reader and the plain syntax check must agree on what is JSON: a file the
 // reader takes for JSON that is not would slip through, and a fault the check
-// cannot find would be reported in the reader's own words. Mutations of a
-// valid file: one byte deleted, inserted or replaced by a character that
-// matters to JSON.
+// cannot find would be reported in the reader's own words. And reading a file
+// in pieces must find what reading it whole finds. Mutations of a valid file:
+// one byte deleted, inserted or replaced by a character that matters to JSON.
 TEST(SummaryCheck, ReaderAndSyntaxCheckAgreeOnMutatedFiles) {
   const std::string base = ReadTestFile("variants.sum");
   const std::string significant = "{}[],:\"\\ 0123456789-+.eEtrufalsn\n\x01\xff";
@@ -440,8 +441,106 @@ TEST(SummaryCheck, ReaderAndSyntaxCheckAgreeOnMutatedFiles) {
       EXPECT_EQ(check.decisive()->message.rfind("not JSON: ", 0), 0u);
       EXPECT_EQ(check.decisive()->message, "not JSON: " + FindSyntaxFault(text)->message);
     }
+    // The same file with an escape in the name "format" is read whole, not in
+    // pieces; it must meet the same problems (columns shift on that line only).
+    std::size_t key = text.find("\"format\"");
+    if (key != std::string::npos) {
+      std::string escaped = text;
+      escaped.replace(key, 8, "\"form\\u0061t\"");
+      std::size_t key_line = 1 + std::count(text.begin(), text.begin() + key, '\n');
+      SummaryCheck whole = CheckSummary(escaped);
+      ASSERT_EQ(whole.status, check.status) << "round " << round << ":\n" << text;
+      // Messages of a syntax fault may quote the text, escape included.
+      if (!syntax_fault) {
+        ASSERT_EQ(whole.problems.size(), check.problems.size()) << "round " << round << ":\n" << text;
+      }
+      for (std::size_t i = 0; !syntax_fault && i < whole.problems.size(); ++i) {
+        EXPECT_EQ(whole.problems[i].message, check.problems[i].message) << "round " << round;
+        EXPECT_EQ(whole.problems[i].line, check.problems[i].line) << "round " << round;
+        if (check.problems[i].line != key_line) {
+          EXPECT_EQ(whole.problems[i].column, check.problems[i].column) << "round " << round;
+        }
+      }
+    }
   }
   EXPECT_GT(not_json, 1000);  // the mutations do reach the syntax paths
+}
+
+}  // namespace
+}  // namespace curvex::toolkit
+
+namespace curvex::toolkit {
+namespace {
+
+// The example of the user documentation is a file CURVEX accepts.
+TEST(SummaryCheck, TheDocumentedExampleIsValid) {
+  std::ifstream in(std::string(CURVEX_SOURCE_DIR) + "/docs/summary-file.md");
+  ASSERT_TRUE(in.good());
+  std::ostringstream s;
+  s << in.rdbuf();
+  std::string doc = s.str();
+  std::size_t begin = doc.find("```json\n");
+  ASSERT_NE(begin, std::string::npos);
+  begin += 8;
+  std::size_t end = doc.find("```", begin);
+  ASSERT_NE(end, std::string::npos);
+  SummaryCheck check = CheckSummary(doc.substr(begin, end - begin));
+  EXPECT_EQ(check.status, 0);
+  EXPECT_TRUE(check.problems.empty()) << check.problems[0].message;
+}
+
+}  // namespace
+}  // namespace curvex::toolkit
+
+namespace curvex::toolkit {
+namespace {
+
+std::string Repeated(const std::string& value, std::size_t n) {
+  std::string s = value;
+  for (std::size_t i = 1; i < n; ++i) s += ", " + value;
+  return s;
+}
+
+// Most files are read a few blocks at a time; a block too large for that is
+// read where it stands, and a member of the file as large likewise. Faults in
+// them are found at the same places.
+TEST(SummaryCheck, LargeBlocksAndMembersAreCheckedLikeSmallOnes) {
+  const std::size_t n = 150000;  // five arrays of about 1 MB each
+  std::string points = R"("points": {"temperature": [)" + Repeated("300.5", n) + R"(], "pressure": [)" +
+                       Repeated("1.0e5", n) + R"(], "vfrac": [)" + Repeated("0.125", n) +
+                       R"(], "duty": [)" + Repeated("-1234", n) + R"(], "status": [)" +
+                       Repeated("0", n - 1) + ", `7]}";
+  std::string big_block = R"({"id": "BIG", "hcurves": [{"id": 1, )" + points + "}]}";
+  std::string extra = R"("extra": {"numbers": [)" + Repeated("1", 1200000) + R"(], "bad": `tru}, )";
+  struct {
+    const char* what;
+    std::string marked;
+    std::int64_t status;
+    const char* message;
+  } cases[] = {
+      {"a large block", kHead + R"({"id": "B0"}, )" + big_block + R"(, {"id": "B2"})" + kTail, 3,
+       "status 7 is not 0, 1, 2 or 3"},
+      {"a large member", R"({"format": "velmorsim-summary", "version": 1, )" + extra + R"("blocks": []})",
+       2, "not JSON: expected a value, found \"tru\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_GT(c.marked.size(), 2u << 20);
+    Marked m = Unmark(c.marked);
+    SummaryCheck check = CheckSummary(m.text);
+    EXPECT_EQ(check.status, c.status);
+    ASSERT_EQ(check.problems.size(), 1u);
+    EXPECT_EQ(check.problems[0].message, c.message);
+    EXPECT_EQ(check.problems[0].line, m.line);
+    EXPECT_EQ(check.problems[0].column, m.column);
+  }
+  // Without the faults both are valid.
+  std::string valid_block = big_block;
+  valid_block.replace(valid_block.find("`7"), 2, "3");
+  EXPECT_EQ(CheckSummary(kHead + valid_block + kTail).status, 0);
+  std::string valid_extra = extra;
+  valid_extra.replace(valid_extra.find("`tru"), 4, "true");
+  EXPECT_EQ(CheckSummary(R"({"format": "velmorsim-summary", "version": 1, )" + valid_extra + R"("blocks": []})").status, 0);
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
 #include <unordered_set>
 
+#include "toolkit/json_outline.h"
 #include "toolkit/json_syntax.h"
 #include "toolkit/property_table.h"
 
@@ -25,6 +27,10 @@ using simdjson::error_code;
 
 constexpr std::string_view kFormat = "velmorsim-summary";
 constexpr std::int64_t kVersion = 1;
+
+// The most bytes of the file the reader indexes at a time (a single block may
+// be larger). Its index takes up to four times the bytes it covers.
+constexpr std::uint64_t kPieceBytes = 2u << 20;
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
@@ -79,8 +85,8 @@ struct CurveDraft {
   std::vector<ProfileDraft> profiles;
 };
 
-// The checking pass over a whole file. Member functions return false once a
-// syntax fault has been met: it ends the pass.
+// The checking pass over a file, which also builds its index. Member functions
+// return false once a syntax fault has been met: it ends the pass.
 class Pass {
  public:
   Pass(const SummaryBytes& bytes, std::size_t start, SummaryIndex& index)
@@ -88,20 +94,25 @@ class Pass {
 
   SummaryCheck run() {
     index_.clear();
-    simdjson::padded_string_view view(bytes_.data() + start_, bytes_.size() - start_,
-                                      bytes_.capacity() - start_);
-    if (auto e = parser_.iterate(view).get(doc_)) {
-      syntax(e, start_);
-    } else {
-      root();
-    }
+    std::optional<JsonOutline> outline = OutlineObject(bytes_.view().substr(start_), "blocks");
+    if (outline)
+      in_pieces(*outline);
+    else
+      whole();
     return finish();
   }
 
  private:
-  // Where things are.
+  // Where a byte of the piece being read lies in the file.
   std::uint64_t offset(const char* p) const {
-    return static_cast<std::uint64_t>(p - bytes_.data());
+    return origin_ + static_cast<std::uint64_t>(p - base_);
+  }
+  // The piece about to be read: `base` holds byte `origin` of the file, and
+  // `depth` objects and arrays of the file enclose its values beyond its own.
+  void slice(const char* base, std::uint64_t origin, std::int32_t depth) {
+    base_ = base;
+    origin_ = origin;
+    depth_ = depth;
   }
   std::uint64_t at(od::value& v) { return offset(v.raw_json_token().data()); }
   std::uint64_t here() {
@@ -123,7 +134,7 @@ class Pass {
     return false;
   }
 
-  // Calls f(key, value, key_offset) for every member of an object.
+  // Calls f(key, value) for every member of an object.
   template <class F>
   bool members(od::object& object, F&& f) {
     for (auto field : object) {
@@ -168,7 +179,7 @@ class Pass {
     if (!type_of(v, t)) return false;
     // Deeper nesting is refused before it can exhaust the stack of this walk.
     if ((t == od::json_type::array || t == od::json_type::object) &&
-        v.current_depth() > static_cast<std::int32_t>(kMaxJsonDepth))
+        v.current_depth() + depth_ > static_cast<std::int32_t>(kMaxJsonDepth))
       return syntax(simdjson::DEPTH_ERROR, at(v));
     switch (t) {
       case od::json_type::array: {
@@ -249,12 +260,69 @@ class Pass {
   }
 
   // A repeated member: the later one is read and checked, and reported.
-  void once(bool& seen, od::value& v, std::string_view key) {
-    if (seen) rule(at(v), Quoted(key) + " appears twice in this object");
+  void once(bool& seen, std::uint64_t where, std::string_view key) {
+    if (seen) rule(where, Quoted(key) + " appears twice in this object");
     seen = true;
   }
+  void once(bool& seen, od::value& v, std::string_view key) { once(seen, at(v), key); }
 
-  bool root() {
+  template <std::size_t N>
+  bool text_once(bool& seen, od::value& v, std::string_view key, Text<N>& out, bool& ok) {
+    once(seen, v, key);
+    return text(v, key, out, ok);
+  }
+
+  // Which members of the file's object have been met.
+  struct RootSeen {
+    bool format = false, version = false, run = false, blocks = false;
+  };
+
+  bool root_member(std::string_view key, od::value& v, RootSeen& seen) {
+    if (key == "format") {
+      once(seen.format, at(v), key);
+      od::json_type vt;
+      if (!type_of(v, vt)) return false;
+      std::string_view s;
+      if (vt == od::json_type::string) {
+        if (auto e = v.get_string().get(s)) return syntax(e, at(v));
+        if (s != kFormat) rule(at(v), "\"format\" must be " + Quoted(kFormat) + ", not " + Quoted(s));
+        return true;
+      }
+      return wrong_type(v, "\"format\" must be " + Quoted(kFormat));
+    }
+    if (key == "version") {
+      once(seen.version, at(v), key);
+      std::int64_t version = 0;
+      bool version_ok = false;
+      if (!integer(v, key, version, version_ok)) return false;
+      if (version_ok && version != kVersion)
+        rule(at(v), "\"version\" must be 1, not " + std::to_string(version));
+      return true;
+    }
+    if (key == "run") {
+      once(seen.run, at(v), key);
+      return run(v);
+    }
+    if (key == "blocks") {
+      once(seen.blocks, at(v), key);
+      return blocks(v);
+    }
+    return walk(v);
+  }
+
+  void root_missing(const RootSeen& seen, std::uint64_t root_at) {
+    if (!seen.format) rule(root_at, "the file needs \"format\": " + Quoted(kFormat));
+    if (!seen.version) rule(root_at, "the file needs \"version\": 1");
+    if (!seen.blocks) rule(root_at, "the file needs \"blocks\"");
+  }
+
+  // The whole file as one document: for a file whose outline cannot be made,
+  // so that the reader meets its fault where it is.
+  bool whole() {
+    slice(bytes_.data(), 0, 0);
+    simdjson::padded_string_view view(bytes_.data() + start_, bytes_.size() - start_,
+                                      bytes_.capacity() - start_);
+    if (auto e = parser_.iterate(view).get(doc_)) return syntax(e, start_);
     std::string_view token;
     if (auto e = doc_.raw_json_token().get(token)) return syntax(e, start_);
     std::uint64_t root_at = offset(token.data());
@@ -267,43 +335,68 @@ class Pass {
     }
     od::object object;
     if (auto e = doc_.get_object().get(object)) return syntax(e, root_at);
-    bool seen_format = false, seen_version = false, seen_run = false, seen_blocks = false;
-    bool ok = members(object, [&](std::string_view key, od::value& v) {
-      if (key == "format") {
-        once(seen_format, v, key);
-        od::json_type vt;
-        if (!type_of(v, vt)) return false;
-        std::string_view s;
-        if (vt == od::json_type::string) {
-          if (auto e = v.get_string().get(s)) return syntax(e, at(v));
-          if (s != kFormat) rule(at(v), "\"format\" must be " + Quoted(kFormat) + ", not " + Quoted(s));
-          return true;
-        }
-        return wrong_type(v, "\"format\" must be " + Quoted(kFormat));
-      }
-      if (key == "version") {
-        once(seen_version, v, key);
-        std::int64_t version = 0;
-        bool version_ok = false;
-        if (!integer(v, key, version, version_ok)) return false;
-        if (version_ok && version != kVersion)
-          rule(at(v), "\"version\" must be 1, not " + std::to_string(version));
-        return true;
-      }
-      if (key == "run") {
-        once(seen_run, v, key);
-        return run(v);
-      }
-      if (key == "blocks") {
-        once(seen_blocks, v, key);
-        return blocks(v);
-      }
-      return walk(v);
-    });
+    RootSeen seen;
+    bool ok = members(object, [&](std::string_view key, od::value& v) { return root_member(key, v, seen); });
     if (!ok) return false;
-    if (!seen_format) rule(root_at, "the file needs \"format\": " + Quoted(kFormat));
-    if (!seen_version) rule(root_at, "the file needs \"version\": 1");
-    if (!seen_blocks) rule(root_at, "the file needs \"blocks\"");
+    root_missing(seen, root_at);
+    return at_end();
+  }
+
+  // The file in pieces: each member of its object, and the blocks in groups,
+  // so that the reader's index covers one piece at a time.
+  bool in_pieces(const JsonOutline& outline) {
+    RootSeen seen;
+    for (const JsonOutline::Member& m : outline.members) {
+      std::uint64_t begin = start_ + m.value.begin, end = start_ + m.value.end;
+      if (!m.split) {
+        bool ok = piece(begin, end, 1, [&](od::value& v) { return root_member(m.key, v, seen); });
+        if (!ok) return false;
+        continue;
+      }
+      once(seen.blocks, begin, m.key);
+      for (std::size_t k = 0; k < m.elements.size();) {
+        std::uint64_t group_begin = start_ + m.elements[k].begin;
+        std::size_t j = k;
+        while (j + 1 < m.elements.size() && start_ + m.elements[j + 1].end - group_begin <= kPieceBytes) ++j;
+        std::uint64_t group_end = start_ + m.elements[j].end;
+        if (!piece(group_begin, group_end, 2, [&](od::value& v) { return block(v); })) return false;
+        k = j + 1;
+      }
+    }
+    root_missing(seen, start_ + outline.open);
+    return true;
+  }
+
+  // Reads the values in bytes [begin, end) of the file, one or more separated
+  // by commas, calling f for each. Small pieces are read from a copy between
+  // brackets; a single large object or array is read where it stands.
+  // `enclosing` is the number of objects and arrays around the values in the
+  // file, so that nesting counts as in the whole file.
+  template <class F>
+  bool piece(std::uint64_t begin, std::uint64_t end, std::int32_t enclosing, F&& f) {
+    char first = bytes_.data()[begin];
+    if (end - begin > kPieceBytes && (first == '{' || first == '[')) {
+      slice(bytes_.data(), 0, enclosing);
+      simdjson::padded_string_view view(bytes_.data() + begin, end - begin, bytes_.capacity() - begin);
+      if (auto e = parser_.iterate(view).get(doc_)) return syntax(e, begin);
+      od::value v;
+      if (auto e = doc_.get_value().get(v)) return syntax(e, begin);
+      if (!f(v)) return false;
+      return at_end();
+    }
+    std::size_t n = static_cast<std::size_t>(end - begin);
+    copy_.resize(n + 2 + simdjson::SIMDJSON_PADDING);
+    copy_[0] = '[';
+    std::memcpy(copy_.data() + 1, bytes_.data() + begin, n);
+    copy_[n + 1] = ']';
+    std::memset(copy_.data() + n + 2, ' ', simdjson::SIMDJSON_PADDING);
+    // In the copy the added array encloses the values.
+    slice(copy_.data() + 1, begin, enclosing - 1);
+    simdjson::padded_string_view view(copy_.data(), n + 2, copy_.size());
+    if (auto e = parser_.iterate(view).get(doc_)) return syntax(e, begin);
+    od::array a;
+    if (auto e = doc_.get_array().get(a)) return syntax(e, begin);
+    if (!elements(a, f)) return false;
     return at_end();
   }
 
@@ -357,10 +450,10 @@ class Pass {
     bool seen[4] = {};
     bool ok = true;
     return members(o, [&](std::string_view key, od::value& x) {
-      if (key == "release") return once(seen[0], x, key), text(x, key, index_.release, ok);
-      if (key == "runid") return once(seen[1], x, key), text(x, key, index_.runid, ok);
-      if (key == "date") return once(seen[2], x, key), text(x, key, index_.date, ok);
-      if (key == "text") return once(seen[3], x, key), text(x, key, index_.text, ok);
+      if (key == "release") return text_once(seen[0], x, key, index_.release, ok);
+      if (key == "runid") return text_once(seen[1], x, key, index_.runid, ok);
+      if (key == "date") return text_once(seen[2], x, key, index_.date, ok);
+      if (key == "text") return text_once(seen[3], x, key, index_.text, ok);
       return walk(x);
     });
   }
@@ -397,7 +490,7 @@ class Pass {
         }
         return true;
       }
-      if (key == "model") return once(seen_model, x, key), text(x, key, b.model, model_ok);
+      if (key == "model") return text_once(seen_model, x, key, b.model, model_ok);
       if (key == "hcurves") {
         once(seen_curves, x, key);
         return hcurves(x);
@@ -459,8 +552,8 @@ class Pass {
         }
         return true;
       }
-      if (key == "kind") return once(seen_kind, x, key), text(x, key, c.kind, text_ok);
-      if (key == "column") return once(seen_column, x, key), text(x, key, c.column, text_ok);
+      if (key == "kind") return text_once(seen_kind, x, key, c.kind, text_ok);
+      if (key == "column") return text_once(seen_column, x, key, c.column, text_ok);
       if (key == "points") {
         once(d.points_seen, x, key);
         return points(x, d);
@@ -606,7 +699,7 @@ class Pass {
     });
     if (!ok) return false;
     info.count = count;
-    info.usable = usable && end <= bytes_.data() + bytes_.size() && end[-1] == ']';
+    info.usable = usable && end[-1] == ']';
     if (info.usable) info.span = ValueSpan{info.at, offset(end)};
     return true;
   }
@@ -634,8 +727,8 @@ class Pass {
     bool name_ok = false, phase_ok = false, basis_ok = true;
     std::uint64_t basis_at = p.at;
     bool ok = members(o, [&](std::string_view key, od::value& x) {
-      if (key == "name") return once(seen_name, x, key), text(x, key, entry.name, name_ok);
-      if (key == "phase") return once(seen_phase, x, key), text(x, key, entry.phase, phase_ok);
+      if (key == "name") return text_once(seen_name, x, key, entry.name, name_ok);
+      if (key == "phase") return text_once(seen_phase, x, key, entry.phase, phase_ok);
       if (key == "basis") {
         once(seen_basis, x, key);
         basis_at = at(x);
@@ -716,6 +809,10 @@ class Pass {
   SummaryIndex& index_;
   od::parser parser_;
   od::document doc_;
+  std::string copy_;  // a small piece between brackets
+  const char* base_ = nullptr;
+  std::uint64_t origin_ = 0;
+  std::int32_t depth_ = 0;
   std::vector<SummaryProblem> problems_;
   std::vector<CurveDraft> curve_drafts_;  // of the block being read
   std::optional<error_code> syntax_;

@@ -271,6 +271,63 @@ TEST(ToolkitRoutines, ACurveOfMoreThanAThousandPointsIsReadIntoAThousand) {
   EXPECT_EQ(values[1000], -1.0);
 }
 
+// Values are read from where they stand in the file, whether the file was
+// checked in pieces (small blocks), a block at a time (a large block) or whole
+// (a member name written with an escape).
+TEST(ToolkitRoutines, ValuesAreFoundHoweverTheFileWasRead) {
+  ScratchDir dir;
+  auto list = [](std::size_t n, auto value) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) s += (i ? ", " : "") + value(i);
+    return s;
+  };
+  auto curve = [&](std::size_t n) {
+    auto temperature = [](std::size_t i) { return std::to_string(300 + i) + ".5"; };
+    auto zero = [](std::size_t) { return std::string("0"); };
+    auto status = [n](std::size_t i) { return std::string(i + 1 == n ? "3" : "0"); };
+    return R"({"id": 1, "points": {"temperature": [)" + list(n, temperature) + R"(], "pressure": [)" +
+           list(n, zero) + R"(], "vfrac": [)" + list(n, zero) + R"(], "duty": [)" + list(n, zero) +
+           R"(], "status": [)" + list(n, status) + R"(]}, "properties": [{"name": "MWMX", "phase": "TOTAL", "values": [)" +
+           list(n, temperature) + "]}]}";
+  };
+  auto file = [&](const char* format_name, std::size_t n) {
+    return std::string("{\"") + format_name + R"(": "velmorsim-summary", "version": 1, "blocks": [{"id": "A", "hcurves": [)" +
+           curve(3) + R"(]}, {"id": "B", "hcurves": [)" + curve(n) + "]}]}";
+  };
+  struct {
+    const char* what;
+    std::string text;
+    std::size_t points;
+  } cases[] = {
+      {"in pieces", file("format", 1200), 1200},
+      {"a large block", file("format", 300000), 300000},
+      {"whole", file("form\\u0061t", 1200), 1200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Init r = OpenAndInit(dir.file(std::string(c.what) + ".sum", c.text));
+    ASSERT_EQ(r.status, 0) << r.stderr_text;
+    std::int64_t n = 0, status = -1;
+    TKHCUR("B", "", "HCURVE", 1, n, prop.PTSTAT, prop.TEMP, prop.PRES, prop.VFRAC, prop.DUTY, status);
+    EXPECT_EQ(n, static_cast<std::int64_t>(c.points));
+    EXPECT_EQ(prop.TEMP[0], 300.5);
+    EXPECT_EQ(prop.TEMP[999], 1299.5);
+    std::vector<double> values(c.points, -1.0);
+    Text<12> unused;
+    Text<16> label;
+    TKHCPR("B", "", "HCURVE", 1, n, "MWMX", "", "TOTAL", "", "", "", values, unused, label, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(values.back(), 300 + static_cast<double>(c.points) - 1 + 0.5);
+    std::vector<std::int64_t> statuses(c.points, 9);
+    std::vector<double> t(c.points), p(c.points), v(c.points), d(c.points);
+    TKHCUR("B", "", "HCURVE", 1, n, statuses, t, p, v, d, status);
+    EXPECT_EQ(statuses.back(), 3);
+    TKHCUR("A", "", "HCURVE", 1, n, prop.PTSTAT, prop.TEMP, prop.PRES, prop.VFRAC, prop.DUTY, status);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(prop.TEMP[2], 302.5);
+  }
+}
+
 // Point 1 of each profile of units.sum converted into each named set; points
 // 2 (null) and 3 (stored as 1e35, or 2e35) are missing in every set.
 struct ProfileCase {

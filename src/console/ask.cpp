@@ -69,6 +69,17 @@ int ask(Console& console, std::string_view prompt, std::int64_t max_length,
   }
 }
 
+YesNo ask_yes_no(Console& console, std::string_view prompt) {
+  Text<80> answer;
+  while (true) {
+    console.blank_line();
+    if (ask(console, prompt, 3, answer) == kExitTyped) return YesNo::kExit;
+    upper_ascii(answer.span());
+    if (answer[0] == 'Y') return YesNo::kYes;
+    if (answer[0] == 'N') return YesNo::kNo;
+  }
+}
+
 void wait_for_return(Console& console, Text<76>& field) {
   console.write(R"(" HIT RETURN TO CONTINUE ", $)");
   field = console.read_line();

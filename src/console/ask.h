@@ -26,6 +26,11 @@ int ask(Console& console, std::string_view prompt, std::int64_t max_length, Text
   return ask(console, prompt, max_length, answer.span());
 }
 
+// A yes/no question (3 characters allowed), asked after a blank line until the
+// first letter of the upper-cased answer is Y or N, or EXIT/QUIT is typed.
+enum class YesNo { kYes, kNo, kExit };
+YesNo ask_yes_no(Console& console, std::string_view prompt);
+
 // Writes " HIT RETURN TO CONTINUE " with the cursor left on the line and reads
 // one line into the field; no convention of ask applies.
 void wait_for_return(Console& console, Text<76>& field);

@@ -229,15 +229,22 @@ std::shared_ptr<const Layout> parse_layout(std::string_view text) {
   return layout;
 }
 
+// Looks layouts up by their text without copying it first.
+struct LayoutTextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
 // Layouts are parsed once; the program uses a few dozen distinct ones.
 std::shared_ptr<const Layout> cached_layout(std::string_view text) {
-  thread_local std::unordered_map<std::string, std::shared_ptr<const Layout>> cache;
-  std::string key(text);
-  auto found = cache.find(key);
+  thread_local std::unordered_map<std::string, std::shared_ptr<const Layout>, LayoutTextHash,
+                                  std::equal_to<>>
+      cache;
+  auto found = cache.find(text);
   if (found != cache.end()) return found->second;
   if (cache.size() >= kMaxCachedLayouts) cache.clear();
   auto layout = parse_layout(text);
-  cache.emplace(std::move(key), layout);
+  cache.emplace(std::string(text), layout);
   return layout;
 }
 

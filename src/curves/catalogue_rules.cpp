@@ -7,9 +7,8 @@ namespace curvex {
 
 Text<4> CurveSide(double first_temperature, double last_temperature, double last_duty) {
   const double difference = std::fabs(first_temperature - last_temperature);
-  const bool hot = difference >= kSideTemperatureThreshold
-                       ? first_temperature > last_temperature
-                       : last_duty < 0.0;
+  const bool hot = difference >= kSideTemperatureThreshold ? first_temperature > last_temperature
+                                                           : last_duty < 0.0;
   return Text<4>(hot ? "HOT " : "COLD");
 }
 

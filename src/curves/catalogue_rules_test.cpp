@@ -16,21 +16,21 @@ TEST(CurveSide, FollowsTheTemperatureOrTheLastDutyWhenTheEndsAreEqual) {
     const char* side;
   };
   const Case cases[] = {
-      {400.0, 399.8, 5.0, "HOT "},    // falls by 0.2: hot whatever the duty
+      {400.0, 399.8, 5.0, "HOT "},  // falls by 0.2: hot whatever the duty
       {400.0, 399.8, -5.0, "HOT "},
-      {399.8, 400.0, -5.0, "COLD"},   // rises by 0.2: cold whatever the duty
+      {399.8, 400.0, -5.0, "COLD"},  // rises by 0.2: cold whatever the duty
       {399.8, 400.0, 5.0, "COLD"},
       {400.0, 399.95, -5.0, "HOT "},  // ends within 0.1: the duty decides
       {400.0, 399.95, 5.0, "COLD"},
       {399.95, 400.0, -5.0, "HOT "},
-      {400.0, 400.0, 0.0, "COLD"},    // a duty of zero is not below 0
+      {400.0, 400.0, 0.0, "COLD"},  // a duty of zero is not below 0
       {400.0, 400.0, -1e-30, "HOT "},
       {300.0, 350.0, -1e6, "COLD"},
       {350.0, 300.0, 1e6, "HOT "},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.first_temperature) + " -> " +
-                 std::to_string(c.last_temperature) + ", duty " + std::to_string(c.last_duty));
+    SCOPED_TRACE(std::to_string(c.first_temperature) + " -> " + std::to_string(c.last_temperature) +
+                 ", duty " + std::to_string(c.last_duty));
     EXPECT_EQ(CurveSide(c.first_temperature, c.last_temperature, c.last_duty).str(), c.side);
   }
 }
@@ -56,9 +56,9 @@ TEST(CurveTypeText, NamesReboilersAndPlainCurvesAndCutsOtherKinds) {
     const char* text;
   };
   const Case cases[] = {
-      {"REBOILER", "REB "},     {"STRIPPERREBOILER", "REB "}, {"HCURVE", "----"},
-      {"CONDENSER", "COND"},    {"PUMPAROUND", "PUMP"},       {"ABC", "ABC "},
-      {"REBOILER2", "REBO"},    {"HCURVE1", "HCUR"},          {"", "    "},
+      {"REBOILER", "REB "},  {"STRIPPERREBOILER", "REB "}, {"HCURVE", "----"},
+      {"CONDENSER", "COND"}, {"PUMPAROUND", "PUMP"},       {"ABC", "ABC "},
+      {"REBOILER2", "REBO"}, {"HCURVE1", "HCUR"},          {"", "    "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -72,10 +72,9 @@ TEST(ReadCurveNumber, ReadsDigitsAfterLeadingBlanksUpToTheNextBlank) {
     std::int64_t number;  // -1: refused
   };
   const Case cases[] = {
-      {"7", 7},      {" 7", 7},     {"  7", 7},   {"12", 12},   {"123", 123},
-      {"1 2", 1},    {"12 ", 12},   {"007", 7},   {"0", 0},     {"1 x", 1},
-      {"A", -1},     {"-1", -1},    {"+1", -1},   {"1A", -1},   {"1.", -1},
-      {" x", -1},    {"\t1", -1},
+      {"7", 7},    {" 7", 7},  {"  7", 7}, {"12", 12}, {"123", 123}, {"1 2", 1},
+      {"12 ", 12}, {"007", 7}, {"0", 0},   {"1 x", 1}, {"A", -1},    {"-1", -1},
+      {"+1", -1},  {"1A", -1}, {"1.", -1}, {" x", -1}, {"\t1", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("'") + c.answer + "'");

@@ -100,12 +100,11 @@ bool ShowCatalogue(Console& console, const Text<128>& block_id, const Text<8>& c
 
   std::int64_t count = 0;
   std::int64_t status = 0;
-  TKLHCR(block_id, count, catalogue.column_ids, catalogue.curve_kinds, catalogue.curve_ids,
-         status);
-  catalogue.listed =
-      count <= 0 ? 0
-                 : std::min({static_cast<std::size_t>(count), catalogue.column_ids.size(),
-                             catalogue.curve_kinds.size(), catalogue.curve_ids.size()});
+  TKLHCR(block_id, count, catalogue.column_ids, catalogue.curve_kinds, catalogue.curve_ids, status);
+  catalogue.listed = count <= 0
+                         ? 0
+                         : std::min({static_cast<std::size_t>(count), catalogue.column_ids.size(),
+                                     catalogue.curve_kinds.size(), catalogue.curve_ids.size()});
   catalogue.selectable.assign(catalogue.listed, false);
   catalogue.sides.assign(catalogue.listed, Text<4>());
 
@@ -137,15 +136,16 @@ bool ShowCatalogue(Console& console, const Text<128>& block_id, const Text<8>& c
 
     ++shown;
     catalogue.selectable[i] = true;
-    catalogue.sides[i] = CurveSide(SFT_HIPROP.TEMP[0], SFT_HIPROP.TEMP[last], SFT_HIPROP.DUTY[last]);
-    const std::span<const std::int64_t> point_status(SFT_HIPROP.PTSTAT, static_cast<std::size_t>(n));
+    catalogue.sides[i] =
+        CurveSide(SFT_HIPROP.TEMP[0], SFT_HIPROP.TEMP[last], SFT_HIPROP.DUTY[last]);
+    const std::span<const std::int64_t> point_status(SFT_HIPROP.PTSTAT,
+                                                     static_cast<std::size_t>(n));
     const auto errors = std::count(point_status.begin(), point_status.end(), 1);
     error_points += errors;
-    console.write(kCurveRow,
-                  {errors > 0 ? "*" : " ", static_cast<std::int64_t>(i + 1), catalogue.sides[i],
-                   CurveTypeText(kind), SFT_HIPROP.PRES[0], SFT_HIPROP.PRES[last],
-                   SFT_HIPROP.TEMP[0], SFT_HIPROP.TEMP[last], SFT_HIPROP.VFRAC[0],
-                   SFT_HIPROP.VFRAC[last]});
+    console.write(kCurveRow, {errors > 0 ? "*" : " ", static_cast<std::int64_t>(i + 1),
+                              catalogue.sides[i], CurveTypeText(kind), SFT_HIPROP.PRES[0],
+                              SFT_HIPROP.PRES[last], SFT_HIPROP.TEMP[0], SFT_HIPROP.TEMP[last],
+                              SFT_HIPROP.VFRAC[0], SFT_HIPROP.VFRAC[last]});
   }
   console.write(kBorder);
 
@@ -225,20 +225,6 @@ void ShowPoints(Console& console, std::int64_t display_unit_set, std::int64_t po
   console.message({dew.cut(), bubble.cut(), errors.cut()});
 }
 
-enum class Reply { kYes, kNo, kExit };
-
-// A yes/no question of the catalogue, asked until answered Y or N.
-Reply AskYesNo(Console& console, std::string_view prompt) {
-  Text<80> answer;
-  while (true) {
-    console.blank_line();
-    if (ask(console, prompt, 3, answer) == kExitTyped) return Reply::kExit;
-    TKUPPR(answer);
-    if (answer[0] == 'Y') return Reply::kYes;
-    if (answer[0] == 'N') return Reply::kNo;
-  }
-}
-
 }  // namespace
 
 std::int64_t SelectHcurve(Console& console, const Text<128>& block_id, const Text<8>& column_id,
@@ -267,8 +253,8 @@ std::int64_t SelectHcurve(Console& console, const Text<128>& block_id, const Tex
       if (column_id.blank())
         console.message({"The Hcurves for block ", block_id.cut(), " are as follows."});
       else
-        console.message({"The Hcurves for block ", block_id.cut(), " ", column_id.cut(),
-                         " are as follows."});
+        console.message(
+            {"The Hcurves for block ", block_id.cut(), " ", column_id.cut(), " are as follows."});
       step = Step::kCatalogue;
     }
     if (step == Step::kCatalogue &&
@@ -308,14 +294,13 @@ std::int64_t SelectHcurve(Console& console, const Text<128>& block_id, const Tex
     }
     if (side == "COLD" && SFT_HIHEAT.NCOLD >= per_side) {
       console.blank_line();
-      console.message(
-          {"The maximum number of cold side curves have ", "already been specified."});
+      console.message({"The maximum number of cold side curves have ", "already been specified."});
       continue;
     }
     if (!listed || !catalogue.selectable[i]) {
       console.blank_line();
-      console.message({"The selected Hcurve is non-isobaric and may not ",
-                       "be used with this interface."});
+      console.message(
+          {"The selected Hcurve is non-isobaric and may not ", "be used with this interface."});
       console.message({"Instead select one from the list displayed."});
       continue;
     }
@@ -341,22 +326,22 @@ std::int64_t SelectHcurve(Console& console, const Text<128>& block_id, const Tex
       console.message({"Selected heat curve has calculation errors."});
     }
 
-    const Reply view = AskYesNo(console, "Do you wish to view data points for this curve? (Y/N)");
-    if (view == Reply::kExit) return kExit;
-    if (view == Reply::kNo) return kSelected;
+    const YesNo view = ask_yes_no(console, "Do you wish to view data points for this curve? (Y/N)");
+    if (view == YesNo::kExit) return kExit;
+    if (view == YesNo::kNo) return kSelected;
 
     ShowPoints(console, display_unit_set, points);
     if (SFT_HIPROP.NERRPT != 0) {
-      const Reply suppress = AskYesNo(
+      const YesNo suppress = ask_yes_no(
           console,
           "Do you want data for the points with calculation errors to be suppressed? (Y/N)");
-      if (suppress == Reply::kExit) return kExit;
-      if (suppress == Reply::kYes) SFT_HIPROP.SUPPRESS = 1;
+      if (suppress == YesNo::kExit) return kExit;
+      if (suppress == YesNo::kYes) SFT_HIPROP.SUPPRESS = 1;
     }
-    const Reply write =
-        AskYesNo(console, "Do you want this Hcurve to be written to the interface file? (Y/N)");
-    if (write == Reply::kExit) return kExit;
-    if (write == Reply::kYes) return kSelected;
+    const YesNo write =
+        ask_yes_no(console, "Do you want this Hcurve to be written to the interface file? (Y/N)");
+    if (write == YesNo::kExit) return kExit;
+    if (write == YesNo::kYes) return kSelected;
   }
 }
 

@@ -1,13 +1,13 @@
 #include "curves/hcurve_catalogue.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "curves/shared_records.h"
 #include "curves/toolkit.h"
@@ -96,8 +96,8 @@ class HcurveCatalogue : public ::testing::Test {
     Console console(in, out);
     Selection s;
     try {
-      s.status = SelectHcurve(console, Text<128>(block), Text<8>(column), unit_set,
-                              interface_kind, s.kind, s.id, s.points);
+      s.status = SelectHcurve(console, Text<128>(block), Text<8>(column), unit_set, interface_kind,
+                              s.kind, s.id, s.points);
     } catch (const EndOfConsoleInput&) {
       ADD_FAILURE() << "the catalogue asked for more answers than given";
     }
@@ -185,15 +185,15 @@ TEST_F(HcurveCatalogue, EachSideHoldsHalfTheCurveLimit) {
     const char* side;
   };
   const Case cases[] = {
-      {6, 3, 0, "1", true, "hot"},    // the fourth hot curve of a 6-curve file
-      {6, 3, 0, "5", false, ""},      // cold curves still go
+      {6, 3, 0, "1", true, "hot"},  // the fourth hot curve of a 6-curve file
+      {6, 3, 0, "5", false, ""},    // cold curves still go
       {6, 2, 3, "1", false, ""},
       {6, 2, 3, "5", true, "cold"},
-      {10, 5, 0, "1", true, "hot"},   // the sixth hot curve of a 10-curve file
+      {10, 5, 0, "1", true, "hot"},  // the sixth hot curve of a 10-curve file
       {10, 4, 4, "1", false, ""},
       {24, 11, 12, "1", false, ""},
       {24, 11, 12, "5", true, "cold"},
-      {7, 3, 0, "1", true, "hot"},    // an odd limit drops its remainder
+      {7, 3, 0, "1", true, "hot"},  // an odd limit drops its remainder
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.curve_limit) + " " + std::to_string(c.hot) + "/" +
@@ -254,15 +254,14 @@ TEST_F(HcurveCatalogue, PointViewPausesBeforePoints15And30AndMarksSpecialPoints)
       "  |  356.000 |  0.28000E+06 |  0.20000E+06  |   1.000   |\n";
   const std::string page3 = "  |  358.000 |  0.29000E+06 |  0.20000E+06  |   1.000   |\n";
   const std::string pause = kBlank + " HIT RETURN TO CONTINUE " + kBlank;
-  const std::string view =
-      kBlank +
-      "  +----------+--------------+---------------+-----------+\n"
-      "  |   TEMP   |     DUTY     |     PRES      |    VFRAC  |\n"
-      "  |   (K)    |    (WATT)    |    (N/SQM)    |           |\n"
-      "  +----------+--------------+---------------+-----------+\n" +
-      page1 + pause + page2 + pause + page3 +
-      "  +-----------------------------------------------------+\n" + kBlank +
-      "  D = Dew point. B = Bubble point. * = Calculations errors.\n";
+  const std::string view = kBlank +
+                           "  +----------+--------------+---------------+-----------+\n"
+                           "  |   TEMP   |     DUTY     |     PRES      |    VFRAC  |\n"
+                           "  |   (K)    |    (WATT)    |    (N/SQM)    |           |\n"
+                           "  +----------+--------------+---------------+-----------+\n" +
+                           page1 + pause + page2 + pause + page3 +
+                           "  +-----------------------------------------------------+\n" + kBlank +
+                           "  D = Dew point. B = Bubble point. * = Calculations errors.\n";
 
   // EXIT and ? at a pause are plain text.
   const Selection s = Select("PREHEATER1", "5\nY\nEXIT\n?\nY\nY\n");
@@ -295,9 +294,10 @@ TEST_F(HcurveCatalogue, SuppressAndWriteQuestionsAreAskedUntilAnswered) {
 TEST_F(HcurveCatalogue, NoSuppressQuestionForACurveWithoutErrorPoints) {
   const Selection s = Select("B1", "1\nY\nY\n");
   // None of the three legend texts applies: each is written as one blank.
-  EXPECT_TRUE(s.transcript.ends_with("  |  290.050 |  0.50000E+04 |  0.10000E+06  |   0.000   |\n"
-                                     "  +-----------------------------------------------------+\n" +
-                                     kBlank + "    \n" + kWritePrompt))
+  EXPECT_TRUE(
+      s.transcript.ends_with("  |  290.050 |  0.50000E+04 |  0.10000E+06  |   0.000   |\n"
+                             "  +-----------------------------------------------------+\n" +
+                             kBlank + "    \n" + kWritePrompt))
       << s.transcript;
   EXPECT_EQ(s.status, 0);
   EXPECT_EQ(SFT_HIPROP.NERRPT, 0);
@@ -336,8 +336,8 @@ TEST_F(HcurveCatalogue, HelpShowsTheHeadingAndCatalogueAgain) {
   // The help text pauses three times.
   const Selection s = Select("PREHEATER1", "?\n\n\n\n1\nN\n");
   EXPECT_EQ(s.status, 0);
-  EXPECT_TRUE(s.transcript.ends_with(kPreheaterHeading + kPreheaterIsobaric + kNumberPrompt +
-                                     kViewPrompt))
+  EXPECT_TRUE(
+      s.transcript.ends_with(kPreheaterHeading + kPreheaterIsobaric + kNumberPrompt + kViewPrompt))
       << s.transcript;
   EXPECT_EQ(s.transcript.find(kPreheaterHeading), 0u);
 }
@@ -372,10 +372,11 @@ TEST_F(HcurveCatalogue, BlocksWithNothingToChooseGoBack) {
 TEST_F(HcurveCatalogue, DraxShowsASlopedCurveThatOthersHide) {
   // SLOPED's curve 2 slopes too but has no properties: hidden for D-RAX as well.
   const Selection s = Select("SLOPED", "1\nN\n", kDraxKind);
-  EXPECT_EQ(s.transcript,
-            kBlank + " The Hcurves for block SLOPED are as follows.\n" + kTableTop +
-                " |   1  | HOT  | ---- | 0.400E+06  0.390E+06 | 400.000  380.000 | 1.000 1.000 |\n" +
-                kBorder + kNumberPrompt + kViewPrompt);
+  EXPECT_EQ(
+      s.transcript,
+      kBlank + " The Hcurves for block SLOPED are as follows.\n" + kTableTop +
+          " |   1  | HOT  | ---- | 0.400E+06  0.390E+06 | 400.000  380.000 | 1.000 1.000 |\n" +
+          kBorder + kNumberPrompt + kViewPrompt);
   EXPECT_EQ(s.status, 0);
 }
 
@@ -387,13 +388,15 @@ TEST_F(HcurveCatalogue, AColumnShowsOnlyItsOwnCurvesUnderTheirListNumbers) {
       kBorder;
   // 4 is the stripper's curve, 1 the curve without a column: not to be chosen here.
   const Selection s = Select("COLUMN-A", "4\n1\n3\nN\n", kQelsKind, "COL1");
-  EXPECT_EQ(s.transcript, heading + kNumberPrompt + kNotShownMessage + kTableTop +
-                              " |   2  | HOT  | COND | 0.120E+06  0.120E+06 | 350.000  340.000 | 1.000 0.000 |\n"
-                              " |   3  | COLD | REB  | 0.130E+06  0.130E+06 | 400.000  405.000 | 0.000 1.000 |\n" +
-                              kBorder + kNumberPrompt + kNotShownMessage + kTableTop +
-                              " |   2  | HOT  | COND | 0.120E+06  0.120E+06 | 350.000  340.000 | 1.000 0.000 |\n"
-                              " |   3  | COLD | REB  | 0.130E+06  0.130E+06 | 400.000  405.000 | 0.000 1.000 |\n" +
-                              kBorder + kNumberPrompt + kViewPrompt);
+  EXPECT_EQ(
+      s.transcript,
+      heading + kNumberPrompt + kNotShownMessage + kTableTop +
+          " |   2  | HOT  | COND | 0.120E+06  0.120E+06 | 350.000  340.000 | 1.000 0.000 |\n"
+          " |   3  | COLD | REB  | 0.130E+06  0.130E+06 | 400.000  405.000 | 0.000 1.000 |\n" +
+          kBorder + kNumberPrompt + kNotShownMessage + kTableTop +
+          " |   2  | HOT  | COND | 0.120E+06  0.120E+06 | 350.000  340.000 | 1.000 0.000 |\n"
+          " |   3  | COLD | REB  | 0.130E+06  0.130E+06 | 400.000  405.000 | 0.000 1.000 |\n" +
+          kBorder + kNumberPrompt + kViewPrompt);
   EXPECT_EQ(s.status, 0);
   EXPECT_EQ(s.kind.str(), Text<16>("REBOILER").str());
   EXPECT_EQ(s.id, 2);
@@ -407,11 +410,14 @@ TEST_F(HcurveCatalogue, TheUnitRowsFollowTheDisplayUnitSet) {
     std::string curve_row;
   };
   const Case cases[] = {
-      {"SI  ", 1, " |      |      |      |       (N/SQM)        |       (K)        |             |\n",
+      {"SI  ", 1,
+       " |      |      |      |       (N/SQM)        |       (K)        |             |\n",
        " |   1  | COLD | ---- | 0.100E+06  0.100E+06 | 290.000  290.050 | 0.000 0.000 |\n"},
-      {"ENG ", 2, " |      |      |      |       (PSI)          |       (F)        |             |\n",
+      {"ENG ", 2,
+       " |      |      |      |       (PSI)          |       (F)        |             |\n",
        " |   1  | COLD | ---- | 0.145E+02  0.145E+02 |  62.330   62.420 | 0.000 0.000 |\n"},
-      {"MET ", 3, " |      |      |      |       (ATM)          |       (K)        |             |\n",
+      {"MET ", 3,
+       " |      |      |      |       (ATM)          |       (K)        |             |\n",
        " |   1  | COLD | ---- | 0.987E+00  0.987E+00 | 290.000  290.050 | 0.000 0.000 |\n"},
   };
   for (const Case& c : cases) {
@@ -419,12 +425,13 @@ TEST_F(HcurveCatalogue, TheUnitRowsFollowTheDisplayUnitSet) {
     TKCLOS(kSummaryChannel);
     Open(kPlant, c.unit_set_name);
     const Selection s = Select("B1", "\n", kQelsKind, "", c.unit_set);
-    EXPECT_EQ(s.transcript,
-              kBlank + " The Hcurves for block B1 are as follows.\n" + kBlank + kBorder +
-                  " |Number| Side | Type |    Pressure range    |   Temp. range    | Vfrac range |\n" +
-                  c.units_row +
-                  " +------+------+------+----------------------+------------------+-------------+\n" +
-                  c.curve_row + kBorder + kNumberPrompt);
+    EXPECT_EQ(
+        s.transcript,
+        kBlank + " The Hcurves for block B1 are as follows.\n" + kBlank + kBorder +
+            " |Number| Side | Type |    Pressure range    |   Temp. range    | Vfrac range |\n" +
+            c.units_row +
+            " +------+------+------+----------------------+------------------+-------------+\n" +
+            c.curve_row + kBorder + kNumberPrompt);
   }
 }
 
@@ -466,8 +473,9 @@ class GeneratedSummary : public HcurveCatalogue {
     std::filesystem::remove(path_);
   }
   void Write(const std::string& blocks) {
-    std::ofstream(path_) << R"({"format": "velmorsim-summary", "version": 1, "run": {}, "blocks": [)"
-                         << blocks << "]}";
+    std::ofstream(path_)
+        << R"({"format": "velmorsim-summary", "version": 1, "run": {}, "blocks": [)" << blocks
+        << "]}";
     Open(path_.string());
   }
   static std::string Curve(int id, int points, double first_pressure) {
@@ -492,8 +500,7 @@ TEST_F(GeneratedSummary, ACurveOfMoreThan1000PointsIsNeverShown) {
   const Selection s = Select("BIG", "1\n2\nN\n");
   const std::string table =
       kTableTop + kBlank + " Heat curve exceeds         1000 points.\n" +
-      " |   2  | COLD | ---- | 0.100E+06  0.100E+06 | 300.000 1299.000 | 0.000 0.000 |\n" +
-      kBorder;
+      " |   2  | COLD | ---- | 0.100E+06  0.100E+06 | 300.000 1299.000 | 0.000 0.000 |\n" + kBorder;
   EXPECT_EQ(s.transcript, kBlank + " The Hcurves for block BIG are as follows.\n" + table +
                               kNumberPrompt + kNotShownMessage + table + kNumberPrompt +
                               kViewPrompt);

@@ -59,11 +59,10 @@ BlockOutcome SelectBlock(Console& console, Text<128>& block_id, Text<12>& model_
     // The lists are fetched afresh for every table, also after a wrong id.
     std::int64_t unused = 0;
     TKBIDS(SFT_HIINFI.block_count, block_ids, model_types, unused);
-    const std::size_t blocks =
-        SFT_HIINFI.block_count < 1
-            ? 0
-            : std::min({static_cast<std::size_t>(SFT_HIINFI.block_count), block_ids.size(),
-                        model_types.size()});
+    const std::size_t blocks = SFT_HIINFI.block_count < 1
+                                   ? 0
+                                   : std::min({static_cast<std::size_t>(SFT_HIINFI.block_count),
+                                               block_ids.size(), model_types.size()});
     hcurve_counts.assign(blocks, 0);
     std::int64_t total = 0;
     for (std::size_t i = 0; i < blocks; ++i) {
@@ -135,8 +134,8 @@ ColumnOutcome SelectColumn(Console& console, const Text<128>& block_id, Text<8>&
     int code = kHelpShown;
     while (code == kHelpShown) {
       console.blank_line();
-      console.message({"The DISTRAVEX model ", block_id.cut(),
-                       " has the following columns with Hcurves."});
+      console.message(
+          {"The DISTRAVEX model ", block_id.cut(), " has the following columns with Hcurves."});
       console.blank_line();
       console.write(R"(" +-------------+")");
       console.write(R"(" | Column or   |")");

@@ -1,10 +1,17 @@
 #include "run/block_selection.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "curves/shared_records.h"
+#include "curves/toolkit.h"
 
 namespace curvex {
 namespace {
@@ -118,6 +125,151 @@ TEST(IdWidth, CountsTheCharactersBeforeTheFirstBlank) {
   EXPECT_EQ(IdWidth(" AB"), 0u);
   EXPECT_EQ(IdWidth("ABC"), 3u);
   EXPECT_EQ(IdWidth(""), 0u);
+}
+
+// Selections against a summary file written for the test.
+class Selection : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = std::filesystem::temp_directory_path() /
+            ("curvex-blocks-" + std::to_string(::getpid()) + ".sum");
+  }
+  void TearDown() override {
+    TKCLOS(kSummaryChannel);
+    std::filesystem::remove(path_);
+  }
+  void Write(const std::string& blocks) {
+    std::ofstream(path_) << R"({"format": "velmorsim-summary", "version": 1, "blocks": [)" << blocks
+                         << "]}";
+    std::string full_path;
+    ASSERT_EQ(TKOPEN(kSummaryChannel, path_.string(), full_path), 0);
+    std::int64_t status = -1;
+    TKINIT(Text<4>("SI  "), 1, kSummaryChannel, 3, Text<255>(), 4, Text<255>(), kMissingValue,
+           status);
+    ASSERT_EQ(status, 0);
+  }
+  static std::string Block(const std::string& id, const std::string& model, int curves,
+                           const std::vector<std::string>& columns = {}) {
+    std::string text = R"({"id": ")" + id + R"(", "model": ")" + model + R"(", "hcurves": [)";
+    for (int i = 1; i <= curves; ++i) {
+      text += (i == 1 ? "" : ",") + std::string(R"({"id": )") + std::to_string(i);
+      if (!columns.empty()) text += R"(, "column": ")" + columns[i - 1] + R"(")";
+      text +=
+          R"(, "points": {"temperature": [300], "pressure": [1e5], "vfrac": [0], "duty": [0]}})";
+    }
+    return text + "]}";
+  }
+  std::filesystem::path path_;
+};
+
+TEST_F(Selection, EveryBlockOfALargeRunIsListedAndCanBeChosen) {
+  std::string blocks;
+  for (int i = 1; i <= 1200; ++i)
+    blocks += (i == 1 ? "" : ",") + Block("B" + std::to_string(i), "HEATER", i % 3 == 0 ? 0 : 1);
+  Write(blocks);
+  std::istringstream in("b1199\n");
+  std::ostringstream out;
+  Console console(in, out);
+  Text<128> block_id;
+  Text<12> model_type;
+  ASSERT_EQ(SelectBlock(console, block_id, model_type), BlockOutcome::kChosen);
+  EXPECT_EQ(block_id, "B1199");
+  EXPECT_EQ(model_type, "HEATER");
+  EXPECT_EQ(SFT_HIINFI.block_count, 1200);
+  const std::string table = out.str();
+  std::size_t rows = 0;
+  for (std::size_t at = table.find(" |  B"); at != std::string::npos;
+       at = table.find(" |  B", at + 1))
+    ++rows;
+  EXPECT_EQ(rows, 800u);  // the blocks with an Hcurve
+  EXPECT_NE(table.find(" |  B1199    |    HEATER    |\n +-----------+"), std::string::npos);
+  EXPECT_EQ(table.find(" |  B1200 "), std::string::npos);
+}
+
+TEST_F(Selection, AnswersToTheBlockQuestion) {
+  Write(Block("E-1", "HXCHG", 1) + "," + Block("FEED", "MIXER", 0) + "," +
+        Block("C-1", "DISTRAVEX", 2, {"COL1", "COL1"}));
+  struct Case {
+    const char* answers;
+    BlockOutcome outcome;
+    const char* block_id;
+    const char* model_type;
+    std::vector<std::string> messages;  // between the tables, in order
+  };
+  const Case cases[] = {
+      {"e-1\n", BlockOutcome::kChosen, "E-1", "HXCHG", {}},
+      {"C-1   \n", BlockOutcome::kChosen, "C-1", "DISTRAVEX", {}},
+      {"\n", BlockOutcome::kBlank, "", "", {}},
+      {"EXIT\n", BlockOutcome::kExit, "", "", {}},
+      {"quit now\n", BlockOutcome::kExit, "", "", {}},
+      {"xx\nfeed\ne-1\n",
+       BlockOutcome::kChosen,
+       "E-1",
+       "HXCHG",
+       {" Block id XX does not exist.", " Block id FEED has no heat curves."}},
+      {"e 1\n\n", BlockOutcome::kBlank, "", "", {" Block id E 1 does not exist."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    std::istringstream in(c.answers);
+    std::ostringstream out;
+    Console console(in, out);
+    Text<128> block_id;
+    Text<12> model_type;
+    EXPECT_EQ(SelectBlock(console, block_id, model_type), c.outcome);
+    EXPECT_EQ(block_id, c.block_id);
+    EXPECT_EQ(model_type, c.model_type);
+    const std::string transcript = out.str();
+    for (const std::string& m : c.messages)
+      EXPECT_NE(transcript.find(" > " + std::string("  \n") + m + "\n  \n The following blocks"),
+                std::string::npos)
+          << m;
+    EXPECT_EQ(std::count(transcript.begin(), transcript.end(), '>'),
+              static_cast<long>(c.messages.size() + 1));
+  }
+}
+
+TEST_F(Selection, AnswersToTheColumnQuestion) {
+  Write(Block("C-1", "DISTRAVEX", 4, {"COL1", "COL1", "STRIP1", "COL1"}));
+  const std::string table =
+      "  \n"
+      " The DISTRAVEX model C-1 has the following columns with Hcurves.\n"
+      "  \n"
+      " +-------------+\n"
+      " | Column or   |\n"
+      " | Stripper ID |\n"
+      " +-------------+\n"
+      " |  COL1       |\n"
+      " |  STRIP1     |\n"
+      " |  COL1       |\n"  // not next to the other COL1 rows: shown again
+      " +-------------+\n"
+      "  \n";
+  const std::string prompt = " Please select an id from the list. > ";
+  struct Case {
+    const char* answers;
+    ColumnOutcome outcome;
+    const char* column_id;
+    std::string transcript;
+  };
+  const Case cases[] = {
+      {"strip1\n", ColumnOutcome::kChosen, "STRIP1", table + prompt},
+      {"\n", ColumnOutcome::kBack, "", table + prompt},
+      {"Exit\n", ColumnOutcome::kExit, "", table + prompt},
+      {"col9\ncol1\n", ColumnOutcome::kChosen, "COL1",
+       table + prompt + "  \n Column or stripper  COL9     does not exist.\n" + table + prompt},
+      {"col1xxxxx\ncol1\n", ColumnOutcome::kChosen, "COL1",
+       table + prompt + " Too many characters. Please re-enter.\n" + prompt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    std::istringstream in(c.answers);
+    std::ostringstream out;
+    Console console(in, out);
+    Text<8> column_id;
+    EXPECT_EQ(SelectColumn(console, Text<128>("C-1"), column_id), c.outcome);
+    EXPECT_EQ(column_id, c.column_id);
+    EXPECT_EQ(out.str(), c.transcript);
+  }
 }
 
 }  // namespace

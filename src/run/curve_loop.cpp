@@ -15,46 +15,6 @@
 namespace curvex {
 namespace {
 
-// A writer is part of the build when its source is, since the build compiles
-// every source of a writer's folder into that writer's library. An interface
-// whose writer is not there yet is refused at the interface question instead of
-// pretending to write. (A build directory made before a writer arrived notices
-// it once this file is compiled again.)
-#if __has_include("writers/qels/qels_writer.cpp")
-constexpr bool kQelsWriterBuilt = true;
-#else
-constexpr bool kQelsWriterBuilt = false;
-#endif
-#if __has_include("writers/qern/qern_writer.cpp")
-constexpr bool kQernWriterBuilt = true;
-#else
-constexpr bool kQernWriterBuilt = false;
-#endif
-#if __has_include("writers/drax/drax_writer.cpp")
-constexpr bool kDraxWriterBuilt = true;
-#else
-constexpr bool kDraxWriterBuilt = false;
-#endif
-#if __has_include("writers/mqels/mqels_writer.cpp")
-constexpr bool kMqelsWriterBuilt = true;
-#else
-constexpr bool kMqelsWriterBuilt = false;
-#endif
-
-enum class Reply { kYes, kNo, kExit };
-
-// A yes/no question, asked until the first letter of the answer is Y or N.
-Reply AskYesNo(Console& console, std::string_view prompt) {
-  Text<255> answer;
-  while (true) {
-    console.blank_line();
-    if (ask(console, prompt, 3, answer) == kExitTyped) return Reply::kExit;
-    TKUPPR(answer);
-    if (answer[0] == 'Y') return Reply::kYes;
-    if (answer[0] == 'N') return Reply::kNo;
-  }
-}
-
 void SetToolkitUnits(const Text<4>& unit_set, const UnitTable& table, std::int64_t count) {
   std::int64_t status = 0;  // an unknown entry still leaves the known ones applied
   TKUNIT(unit_set, count, table.quantity_names, table.unit_labels, status);
@@ -63,25 +23,20 @@ void SetToolkitUnits(const Text<4>& unit_set, const UnitTable& table, std::int64
 void WriteCurve(Console& console, RunRecord& run) {
   switch (run.interface_kind) {
     case kQels:
-      if constexpr (kQelsWriterBuilt)
-        WriteQelsCurve(console, run.interface_file, run.selected_block_id, run.selected_column_id,
-                       run.curve_kind, run.curve_id, run.raw_point_count, run.output_unit_set);
+      WriteQelsCurve(console, run.interface_file, run.selected_block_id, run.selected_column_id,
+                     run.curve_kind, run.curve_id, run.raw_point_count, run.output_unit_set);
       break;
     case kQern:
-      if constexpr (kQernWriterBuilt)
-        WriteQernCurve(console, run.interface_file, run.selected_block_id, run.selected_column_id,
-                       run.curve_kind, run.curve_id, run.raw_point_count, run.output_unit_set);
+      WriteQernCurve(console, run.interface_file, run.selected_block_id, run.selected_column_id,
+                     run.curve_kind, run.curve_id, run.raw_point_count, run.output_unit_set);
       break;
     case kDrax:
-      if constexpr (kDraxWriterBuilt)
-        WriteDraxCurve(console, run.interface_file, run.selected_block_id, run.selected_column_id,
-                       run.curve_kind, run.curve_id, run.raw_point_count, run.output_unit_set);
+      WriteDraxCurve(console, run.interface_file, run.selected_block_id, run.selected_column_id,
+                     run.curve_kind, run.curve_id, run.raw_point_count, run.output_unit_set);
       break;
     case kMqels:
-      if constexpr (kMqelsWriterBuilt)
-        WriteMqelsCurve(console, run.interface_file, run.selected_block_id,
-                        run.selected_column_id, run.curve_kind, run.curve_id,
-                        run.raw_point_count);
+      WriteMqelsCurve(console, run.interface_file, run.selected_block_id, run.selected_column_id,
+                      run.curve_kind, run.curve_id, run.raw_point_count);
       break;
     default: break;
   }
@@ -126,17 +81,17 @@ CyclesEnd RunCurveCycles(Console& console, RunRecord& run, bool& refused) {
       case BlockOutcome::kBlank: {
         console.blank_line();
         console.message({"No block was selected."});
-        const Reply reply = AskYesNo(console, "Is the interface file complete? (Y/N)");
-        if (reply == Reply::kExit) return CyclesEnd::kEndProgram;
-        if (reply == Reply::kYes) return CyclesEnd::kFileComplete;
+        const YesNo reply = ask_yes_no(console, "Is the interface file complete? (Y/N)");
+        if (reply == YesNo::kExit) return CyclesEnd::kEndProgram;
+        if (reply == YesNo::kYes) return CyclesEnd::kFileComplete;
         continue;
       }
       case BlockOutcome::kChosen: break;
     }
 
     if (IsDistravex(run.selected_model_type)) {
-      const ColumnOutcome column = SelectColumn(console, run.selected_block_id,
-                                                run.selected_column_id);
+      const ColumnOutcome column =
+          SelectColumn(console, run.selected_block_id, run.selected_column_id);
       if (column == ColumnOutcome::kExit || column == ColumnOutcome::kNone)
         return CyclesEnd::kEndProgram;
       if (column == ColumnOutcome::kBack) continue;
@@ -144,9 +99,9 @@ CyclesEnd RunCurveCycles(Console& console, RunRecord& run, bool& refused) {
       run.selected_column_id.clear();
     }
 
-    run.stage_result = SelectHcurve(console, run.selected_block_id, run.selected_column_id,
-                                    run.display_unit_set, run.interface_kind, run.curve_kind,
-                                    run.curve_id, run.raw_point_count);
+    run.stage_result =
+        SelectHcurve(console, run.selected_block_id, run.selected_column_id, run.display_unit_set,
+                     run.interface_kind, run.curve_kind, run.curve_id, run.raw_point_count);
     if (run.stage_result == kStageEndProgram) return CyclesEnd::kEndProgram;
     if (run.stage_result != kStageGoOn) continue;
 
@@ -157,9 +112,9 @@ CyclesEnd RunCurveCycles(Console& console, RunRecord& run, bool& refused) {
       console.message({"Maximum number of heat curves written."});
       return CyclesEnd::kFileComplete;
     }
-    const Reply reply = AskYesNo(console, "Do you want to select another heat curve? (Y/N)");
-    if (reply == Reply::kExit) return CyclesEnd::kEndProgram;
-    if (reply == Reply::kNo) return CyclesEnd::kFileComplete;
+    const YesNo reply = ask_yes_no(console, "Do you want to select another heat curve? (Y/N)");
+    if (reply == YesNo::kExit) return CyclesEnd::kEndProgram;
+    if (reply == YesNo::kNo) return CyclesEnd::kFileComplete;
   }
 }
 
@@ -202,16 +157,6 @@ void UseOutputUnits(RunRecord& run) {
   run.toolkit_unit_set = run.output_unit_set;
 }
 
-bool HasCurveWriter(std::int64_t interface_kind) {
-  switch (interface_kind) {
-    case kQels: return kQelsWriterBuilt;
-    case kQern: return kQernWriterBuilt;
-    case kDrax: return kDraxWriterBuilt;
-    case kMqels: return kMqelsWriterBuilt;
-    default: return false;
-  }
-}
-
 void RunInterfaceDialogue(Console& console, RunRecord& run) {
   if (ChooseInterfaceAndUnits(console, run)) {
     while (OpenInterfaceFile(console, run)) {
@@ -219,8 +164,7 @@ void RunInterfaceDialogue(Console& console, RunRecord& run) {
       if (RunCurveCycles(console, run, refused) == CyclesEnd::kEndProgram) break;
       CloseInterfaceFile(console, run, refused);
       run.output_file_name.clear();
-      if (AskYesNo(console, "Do you want to create another interface file? (Y/N)") !=
-          Reply::kYes)
+      if (ask_yes_no(console, "Do you want to create another interface file? (Y/N)") != YesNo::kYes)
         break;
       // Only the first file is offered the default name.
       run.default_output_file_name.clear();

@@ -9,10 +9,6 @@
 
 namespace curvex {
 
-// True when this build holds the writer of the interface kind; an interface
-// without one is refused at the interface question.
-bool HasCurveWriter(std::int64_t interface_kind);
-
 // Before each block list: the toolkit is put back to the plain display units
 // when it holds another unit set or the reset flag asks for it.
 void UseDisplayUnits(RunRecord& run);

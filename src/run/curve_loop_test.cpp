@@ -1,7 +1,13 @@
 #include "run/curve_loop.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,39 +45,62 @@ struct UnitCase {
 // The toolkit's units while a writer runs and while the next block list is
 // shown, for each interface and display unit set.
 const UnitCase kUnitCases[] = {
-    {kDrax, kSi,
-     {{"TEMPERATURE", "C"}, {"PRESSURE", "BAR"}, {"MASS-HEAT-CA", "KJ/KG-K"},
-      {"VISCOSITY", "MN-SEC/SQM"}, {"MASS-FLOW", "KG/SEC"}},
+    {kDrax,
+     kSi,
+     {{"TEMPERATURE", "C"},
+      {"PRESSURE", "BAR"},
+      {"MASS-HEAT-CA", "KJ/KG-K"},
+      {"VISCOSITY", "MN-SEC/SQM"},
+      {"MASS-FLOW", "KG/SEC"}},
      {{"TEMPERATURE", "K"}, {"PRESSURE", "N/SQM"}, {"VISCOSITY", "N-SEC/SQM"}}},
-    {kDrax, kEng,
+    {kDrax,
+     kEng,
      {{"SURFACE-TENS", "LBF/FT"}, {"TEMPERATURE", "F"}},
      {{"SURFACE-TENS", "DYNE/CM"}, {"TEMPERATURE", "F"}}},
-    {kDrax, kMet,
-     {{"TEMPERATURE", "C"}, {"PRESSURE", "KG/SQCM"}, {"ENTHALPY-FLO", "KCAL/HR"},
+    {kDrax,
+     kMet,
+     {{"TEMPERATURE", "C"},
+      {"PRESSURE", "KG/SQCM"},
+      {"ENTHALPY-FLO", "KCAL/HR"},
       {"MASS-DENSITY", "KG/CUM"}},
-     {{"TEMPERATURE", "K"}, {"PRESSURE", "ATM"}, {"ENTHALPY-FLO", "CAL/SEC"},
+     {{"TEMPERATURE", "K"},
+      {"PRESSURE", "ATM"},
+      {"ENTHALPY-FLO", "CAL/SEC"},
       {"MASS-DENSITY", "GM/CC"}}},
-    {kQels, kSi,
-     {{"TEMPERATURE", "C"}, {"VISCOSITY", "CP"}, {"SURFACE-TENS", "DYNE/CM"},
+    {kQels,
+     kSi,
+     {{"TEMPERATURE", "C"},
+      {"VISCOSITY", "CP"},
+      {"SURFACE-TENS", "DYNE/CM"},
       {"MASS-FLOW", "KG/HR"}},
      {{"TEMPERATURE", "K"}, {"VISCOSITY", "N-SEC/SQM"}, {"MASS-FLOW", "KG/SEC"}}},
     // QELS with ENG has an empty table; QERN's ENG table changes only mass
     // flow. Neither resets the toolkit before the block list, so the QERN
     // mass flow unit stays.
-    {kQels, kEng, {{"TEMPERATURE", "F"}, {"MASS-FLOW", "LB/HR"}},
+    {kQels,
+     kEng,
+     {{"TEMPERATURE", "F"}, {"MASS-FLOW", "LB/HR"}},
      {{"TEMPERATURE", "F"}, {"MASS-FLOW", "LB/HR"}}},
-    {kQern, kEng, {{"MASS-FLOW", "MLB/HR"}, {"TEMPERATURE", "F"}},
+    {kQern,
+     kEng,
+     {{"MASS-FLOW", "MLB/HR"}, {"TEMPERATURE", "F"}},
      {{"MASS-FLOW", "MLB/HR"}, {"TEMPERATURE", "F"}}},
-    {kQern, kMet,
+    {kQern,
+     kMet,
      {{"MASS-FLOW", "TONNE/HR"}, {"TEMPERATURE", "C"}, {"PRESSURE", "KG/SQCM"}},
      {{"MASS-FLOW", "KG/HR"}, {"TEMPERATURE", "K"}, {"PRESSURE", "ATM"}}},
-    {kQern, kSi,
+    {kQern,
+     kSi,
      {{"PRESSURE", "KPA"}, {"SURFACE-TENS", "MN/M"}, {"VISCOSITY", "MN-SEC/SQM"}},
      {{"PRESSURE", "N/SQM"}, {"SURFACE-TENS", "N/M"}, {"VISCOSITY", "N-SEC/SQM"}}},
     // M-QELS is written in plain SI whatever the display units.
-    {kMqels, kEng, {{"TEMPERATURE", "K"}, {"MASS-FLOW", "KG/SEC"}},
+    {kMqels,
+     kEng,
+     {{"TEMPERATURE", "K"}, {"MASS-FLOW", "KG/SEC"}},
      {{"TEMPERATURE", "F"}, {"MASS-FLOW", "LB/HR"}}},
-    {kMqels, kMet, {{"TEMPERATURE", "K"}, {"PRESSURE", "N/SQM"}},
+    {kMqels,
+     kMet,
+     {{"TEMPERATURE", "K"}, {"PRESSURE", "N/SQM"}},
      {{"TEMPERATURE", "K"}, {"PRESSURE", "ATM"}}},
 };
 
@@ -85,8 +114,9 @@ class ToolkitUnits : public ::testing::Test {
     run.interface_kind = interface_kind;
     run.display_unit_set = display_unit_set;
     run.output_unit_set = interface_kind == kMqels ? kSi : display_unit_set;
-    run.reset_flag = interface_kind != kMqels &&
-                     !(display_unit_set == kEng && (interface_kind == kQels || interface_kind == kQern));
+    run.reset_flag =
+        interface_kind != kMqels &&
+        !(display_unit_set == kEng && (interface_kind == kQels || interface_kind == kQern));
     run.unit_table = BuildUnitTable(interface_kind, run.output_unit_set);
     std::string full_path;
     ASSERT_EQ(TKOPEN(kSummaryChannel, kPlant, full_path), 0);
@@ -149,7 +179,6 @@ TEST(InterfaceChoice, FixesLimitsUnitSetsAndResetFlag) {
     RunRecord run;
     run.runid = "case1";
     SFT_HIHEAT = {};
-    if (!HasCurveWriter(c.kind)) continue;  // refused: see the next test
     ASSERT_TRUE(ChooseInterfaceAndUnits(console, run));
     EXPECT_EQ(run.interface_kind, c.kind);
     EXPECT_EQ(SFT_HIHEAT.MAXPTS, c.max_points);
@@ -163,32 +192,168 @@ TEST(InterfaceChoice, FixesLimitsUnitSetsAndResetFlag) {
   }
 }
 
-TEST(InterfaceChoice, AnInterfaceWithoutItsWriterIsRefused) {
-  struct Case {
-    std::int64_t kind;
-    const char* answer;
-    const char* name;
-  };
-  const Case cases[] = {{kQels, "qels", "QELS"}, {kQern, "qern", "QERN"},
-                        {kDrax, "d-rax", "D-RAX"}, {kMqels, "m-qels", "M-QELS"}};
-  int refused = 0;
-  for (const Case& c : cases) {
-    if (HasCurveWriter(c.kind)) continue;
-    ++refused;
-    SCOPED_TRACE(c.answer);
-    std::istringstream in(std::string(c.answer) + "\nEXIT\n");
+// Whole interface files through the dialogue, QELS in SI, on the dialogue
+// fixture. The writer's records are its own concern; here it is what the loop
+// does around them.
+class InterfaceFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ =
+        std::filesystem::temp_directory_path() / ("curvex-loop-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(directory_);
+    std::filesystem::create_directories(directory_);
+    // Default output names are made in the current directory.
+    previous_directory_ = std::filesystem::current_path();
+    std::filesystem::current_path(directory_);
+    std::string full_path;
+    ASSERT_EQ(TKOPEN(kSummaryChannel, kPlant, full_path), 0);
+    SFT_HIHEAT = {};
+  }
+  void TearDown() override {
+    TKCLOS(kSummaryChannel);
+    std::filesystem::current_path(previous_directory_);
+    std::filesystem::remove_all(directory_);
+  }
+
+  std::string Path(const std::string& name) const { return (directory_ / name).string(); }
+
+  // Runs the dialogue after start-up with the answers; the transcript.
+  std::string Run(const std::string& answers) {
+    std::istringstream in(answers);
     std::ostringstream out;
     Console console(in, out);
     RunRecord run;
-    EXPECT_FALSE(ChooseInterfaceAndUnits(console, run));
-    const std::string prompt =
-        " Please enter the required interface. (D-RAX, QELS, M-QELS or QERN) > ";
-    EXPECT_EQ(out.str(), prompt + "  \n The " + c.name +
-                             " interface file cannot be written by this build of CURVEX.\n"
-                             " Please choose another interface.\n" +
-                             prompt);
+    run.runid = "plant";
+    try {
+      RunInterfaceDialogue(console, run);
+    } catch (const EndOfConsoleInput&) {
+      ADD_FAILURE() << "the dialogue asked for more answers than given";
+    }
+    EXPECT_FALSE(run.interface_file.is_open());
+    return out.str();
   }
-  if (refused == 0) GTEST_SKIP() << "every interface has its writer in this build";
+
+  static std::string FileText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  }
+
+  std::filesystem::path directory_;
+  std::filesystem::path previous_directory_;
+};
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+const std::string kWritten = "  \n Data for curve has been written to the interface file.\n";
+const std::string kAnotherCurve = "  \n Do you want to select another heat curve? (Y/N) > ";
+const std::string kAnotherFile = "  \n Do you want to create another interface file? (Y/N) > ";
+// PREHEATER1's first curve in plain SI: the catalogue is never shown in the
+// writer's units (QELS SI wants C and BAR).
+const std::string kHotRowInSi =
+    " |   1  | HOT  | ---- | 0.300E+06  0.300E+06 | 420.000  380.000 | 1.000 0.200 |\n";
+
+TEST_F(InterfaceFiles, TheCurveLimitClosesTheFileAtOnce) {
+  std::string answers = "qels\nsi\n" + Path("limit") + "\n";
+  // Five hot curves (the description and the hot process name come with the
+  // first), then a sixth hot one is refused and five cold ones follow.
+  answers += "preheater1\n1\nN\n\nHOT PROCESS\nH1\nY\n";
+  for (int i = 2; i <= 5; ++i) answers += "preheater1\n1\nN\nH" + std::to_string(i) + "\nY\n";
+  answers += "preheater1\n1\n5\nN\nCOLD PROCESS\nC1\nY\n";
+  for (int i = 2; i <= 5; ++i) answers += "preheater1\n5\nN\nC" + std::to_string(i) + "\nY\n";
+  answers.resize(answers.size() - 2);  // no answer after the tenth curve's stream name
+  answers += "N\n";
+
+  const std::string transcript = Run(answers);
+  EXPECT_EQ(Count(transcript, kWritten), 10u);
+  EXPECT_EQ(Count(transcript, kAnotherCurve), 9u);
+  EXPECT_EQ(
+      Count(transcript, " The maximum number of hot side curves have already been specified.\n"),
+      1u);
+  EXPECT_EQ(Count(transcript, kHotRowInSi), 11u);  // every catalogue shown: ten curves, one refusal
+  EXPECT_TRUE(transcript.ends_with(kWritten +
+                                   "  \n Maximum number of heat curves written.\n"
+                                   "  \n Interface file is complete.\n" +
+                                   kAnotherFile))
+      << transcript.substr(transcript.size() - 400);
+  EXPECT_EQ(SFT_HIHEAT.NHOT, 5);
+  EXPECT_EQ(SFT_HIHEAT.NCOLD, 5);
+  const std::string file = FileText(Path("limit.dat"));
+  EXPECT_TRUE(file.ends_with("\nEXEC\nFINI\n"))
+      << file.substr(file.size() > 200 ? file.size() - 200 : 0);
+  EXPECT_EQ(Count(file, "EXEC\n"), 1u);
+}
+
+TEST_F(InterfaceFiles, ASecondFileStartsItsCountsAgainWithoutADefaultName) {
+  const std::string answers =
+      "qels\nsi\n\n"  // default plant.dat
+      "preheater1\n1\nN\nFIRST FILE\nHOT PROCESS\nH1\nN\n"
+      "Y\n" +
+      Path("second") +
+      "\n"
+      "preheater1\n1\nN\nSECOND FILE\nHOT AGAIN\nH2\nN\n"
+      "N\n";
+  const std::string transcript = Run(answers);
+  EXPECT_EQ(Count(transcript, kWritten), 2u);
+  // The description and the hot process name are asked again for the new file.
+  EXPECT_EQ(
+      Count(transcript, "You may provide a description (up to 53 characters) of the problem."), 2u);
+  EXPECT_EQ(
+      Count(transcript, "Please enter a process name (up to 53 characters) for the hot side."), 2u);
+  EXPECT_NE(
+      transcript.find(kAnotherFile + "  \n Please enter output file name without extension.\n > "),
+      std::string::npos);
+  EXPECT_EQ(Count(transcript, "(Default is plant.dat)"), 1u);
+  EXPECT_EQ(SFT_HIHEAT.NHOT, 1);
+  EXPECT_EQ(SFT_HIHEAT.NEWFILE, 0);
+
+  const std::string first = FileText(Path("plant.dat"));
+  const std::string second = FileText(Path("second.dat"));
+  for (const std::string* file : {&first, &second}) {
+    EXPECT_EQ(Count(*file, "\nEXEC\nFINI\n"), 1u);
+    EXPECT_TRUE(file->ends_with("\nEXEC\nFINI\n"));
+  }
+  EXPECT_NE(first.find("FIRST FILE"), std::string::npos);
+  EXPECT_EQ(first.find("SECOND FILE"), std::string::npos);
+  EXPECT_NE(second.find("SECOND FILE"), std::string::npos);
+}
+
+TEST_F(InterfaceFiles, ExitLeavesTheFileAsItStandsWithoutClosingRecords) {
+  const std::string transcript =
+      Run("qels\nsi\n" + Path("partial") + "\npreheater1\n1\nN\n\nHOT PROCESS\nH1\nEXIT\n");
+  EXPECT_TRUE(transcript.ends_with(kWritten + kAnotherCurve));
+  const std::string file = FileText(Path("partial.dat"));
+  EXPECT_NE(file.find("H1"), std::string::npos);
+  EXPECT_EQ(file.find("EXEC"), std::string::npos);
+}
+
+TEST_F(InterfaceFiles, ACurveTheSystemRefusesIsToldAndNotCounted) {
+  // The file may not grow at all: the curve's records are refused.
+  struct rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct rlimit limit = saved;
+  limit.rlim_cur = 0;
+  void (*const previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const std::string transcript =
+      Run("qels\nsi\n" + Path("full") + "\npreheater1\n1\nN\n\nHOT PROCESS\nH1\nN\nN\n");
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+
+  EXPECT_EQ(Count(transcript, kWritten), 0u);
+  EXPECT_NE(transcript.find(" Interface file " + Path("full.dat") + " could not be written.\n" +
+                            kAnotherCurve),
+            std::string::npos)
+      << transcript;
+  // Not counted, and the next curve would start the file with its heading.
+  EXPECT_EQ(SFT_HIHEAT.NHOT + SFT_HIHEAT.NCOLD, 0);
+  EXPECT_EQ(SFT_HIHEAT.NEWFILE, -1);
+  // A file without a curve is deleted when it is complete.
+  EXPECT_TRUE(transcript.ends_with("  \n Interface file is complete.\n" + kAnotherFile));
+  EXPECT_FALSE(std::filesystem::exists(Path("full.dat")));
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "console/record.h"
 #include "curves/shared_records.h"
 #include "curves/toolkit.h"
-#include "run/curve_loop.h"
 #include "run/startup.h"
 #include "run/unit_tables.h"
 
@@ -20,10 +19,10 @@ struct InterfaceTest {
   InterfaceChoice choice;
 };
 constexpr InterfaceTest kInterfaces[] = {
-    {"M", {kMqels, "M-QELS", ".mqf", 12, 6, true}},
-    {"QEL", {kQels, "QELS", ".dat", 12, 10, false}},
-    {"D", {kDrax, "D-RAX", ".dri", 13, 6, false}},
-    {"QER", {kQern, "QERN", ".dat", 0, 24, false}},
+    {"M", {kMqels, ".mqf", 12, 6, true}},
+    {"QEL", {kQels, ".dat", 12, 10, false}},
+    {"D", {kDrax, ".dri", 13, 6, false}},
+    {"QER", {kQern, ".dat", 0, 24, false}},
 };
 
 constexpr std::string_view kInterfacePrompt =
@@ -50,7 +49,8 @@ const InterfaceChoice* RecogniseInterface(std::string_view upper_answer) {
 Text<255> DefaultOutputFileName(std::string_view runid, std::string_view extension) {
   const std::string_view name = cut(runid);
   const std::size_t separator = name.find_last_of("/\\]:");
-  if (separator == std::string_view::npos) return Text<255>(std::string(name) + std::string(extension));
+  if (separator == std::string_view::npos)
+    return Text<255>(std::string(name) + std::string(extension));
   if (separator + 1 == name.size()) return Text<255>();
   return Text<255>(std::string(name.substr(separator + 1)) + std::string(extension));
 }
@@ -63,13 +63,6 @@ bool ChooseInterfaceAndUnits(Console& console, RunRecord& run) {
     if (ask(console, kInterfacePrompt, 6, answer) == kExitTyped) return false;
     TKUPPR(answer);
     choice = RecogniseInterface(answer.view());
-    if (choice != nullptr && !HasCurveWriter(choice->kind)) {
-      console.blank_line();
-      console.message({"The ", choice->name,
-                       " interface file cannot be written by this build of CURVEX."});
-      console.message({"Please choose another interface."});
-      choice = nullptr;
-    }
   }
   run.interface_kind = choice->kind;
   run.default_extension = choice->extension;
@@ -110,7 +103,8 @@ bool ChooseInterfaceAndUnits(Console& console, RunRecord& run) {
   if (run.output_unit_set == kNoUnitSet) run.output_unit_set = run.display_unit_set;
   run.unit_table = BuildUnitTable(run.interface_kind, run.output_unit_set);
 
-  run.default_output_file_name = DefaultOutputFileName(run.runid.view(), run.default_extension.view());
+  run.default_output_file_name =
+      DefaultOutputFileName(run.runid.view(), run.default_extension.view());
   return true;
 }
 
@@ -172,8 +166,8 @@ bool OpenInterfaceFile(Console& console, RunRecord& run) {
     const int open_error = run.interface_file.open(std::string(run.output_file_name.cut()));
     if (open_error != 0) {
       console.blank_line();
-      console.message({"Error ", open_error, " opening file ", run.output_file_name.cut(),
-                       " for output."});
+      console.message(
+          {"Error ", open_error, " opening file ", run.output_file_name.cut(), " for output."});
       continue;
     }
     UseFullPath(run.output_file_name, ResolveFullPath(std::string(run.output_file_name.cut())));
@@ -181,8 +175,8 @@ bool OpenInterfaceFile(Console& console, RunRecord& run) {
     console.message({"File ", run.output_file_name.cut(), " opened for output."});
 
     std::int64_t status = 0;
-    TKINIT(UnitSetName(run.display_unit_set), 1, kSummaryChannel, 3,
-           run.property_number_file_path, 4, run.unit_file_path, run.missing_value, status);
+    TKINIT(UnitSetName(run.display_unit_set), 1, kSummaryChannel, 3, run.property_number_file_path,
+           4, run.unit_file_path, run.missing_value, status);
     if (status != 0) {
       console.blank_line();
       console.message({"Error initializing summary file toolkit."});

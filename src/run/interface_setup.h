@@ -15,11 +15,10 @@ namespace curvex {
 // What the answer to the interface question fixes.
 struct InterfaceChoice {
   std::int64_t kind;
-  std::string_view name;       // as the user knows it, for messages
   std::string_view extension;  // default extension of the interface file
   std::int64_t point_limit;    // 0 for QERN, whose limit is asked
   std::int64_t curve_limit;
-  bool always_si;              // the file is written in SI whatever the display units
+  bool always_si;  // the file is written in SI whatever the display units
 };
 
 // The interface an upper-cased answer names: first letter M (M-QELS), first

@@ -21,10 +21,10 @@ TEST(DefaultOutputFileName, IsTheRunidAfterItsDirectoryPartWithTheExtension) {
       {"C:case1", ".dat", "case1.dat"},
       {"runs/sub\\case1", ".dat", "case1.dat"},  // the last separator counts
       {"a]b/c:d", ".dri", "d.dri"},
-      {"case1   ", ".dat", "case1.dat"},     // trailing blanks are not part of the runid
-      {" case1", ".dat", " case1.dat"},      // a leading blank is
+      {"case1   ", ".dat", "case1.dat"},  // trailing blanks are not part of the runid
+      {" case1", ".dat", " case1.dat"},   // a leading blank is
       {"runs/my case", ".dat", "my case.dat"},
-      {R"(C:\runs\)", ".dri", ""},           // ends in a separator: no default
+      {R"(C:\runs\)", ".dri", ""},  // ends in a separator: no default
       {"runs/", ".dat", ""},
       {"DISK:[RUNS]", ".dat", ""},
       {"C:", ".dat", ""},
@@ -46,11 +46,10 @@ TEST(RecogniseInterface, TestsTheUpperCasedAnswerInOrder) {
     std::int64_t kind;  // 0: none
   };
   const Case cases[] = {
-      {"M-QELS", kMqels}, {"MQELS", kMqels}, {"M", kMqels},     {"MAYBE", kMqels},
-      {"QELS", kQels},    {"QELSX", kQels},  {"QEL", kQels},    {"D-RAX", kDrax},
-      {"DRAX", kDrax},    {"D", kDrax},      {"QERN", kQern},   {"QER", kQern},
-      {"QE", 0},          {"Q", 0},          {"", 0},           {" D-RAX", 0},
-      {"XQELS", 0},       {"-QELS", 0},
+      {"M-QELS", kMqels}, {"MQELS", kMqels}, {"M", kMqels},    {"MAYBE", kMqels}, {"QELS", kQels},
+      {"QELSX", kQels},   {"QEL", kQels},    {"D-RAX", kDrax}, {"DRAX", kDrax},   {"D", kDrax},
+      {"QERN", kQern},    {"QER", kQern},    {"QE", 0},        {"Q", 0},          {"", 0},
+      {" D-RAX", 0},      {"XQELS", 0},      {"-QELS", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("'" + c.answer + "'");

@@ -25,7 +25,7 @@ constexpr UnitEntry kDraxMet[] = {{"TEMPERATURE", "C"},
                                   {"PRESSURE", "KG/SQCM"},
                                   {"ENTHALPY-FLO", "KCAL/HR"},
                                   {"MASS-DENSITY", "KG/CUM"}};
-constexpr UnitEntry kQelsSi[] = {{"TEMPERATURE", "C"},      {"PRESSURE", "BAR"},
+constexpr UnitEntry kQelsSi[] = {{"TEMPERATURE", "C"},        {"PRESSURE", "BAR"},
                                  {"MASS-HEAT-CA", "KJ/KG-K"}, {"VISCOSITY", "CP"},
                                  {"MASS-ENTHALP", "KJ/KG"},   {"SURFACE-TENS", "DYNE/CM"},
                                  {"MASS-FLOW", "KG/HR"}};
@@ -33,9 +33,9 @@ constexpr UnitEntry kQelsMet[] = {{"TEMPERATURE", "C"},
                                   {"PRESSURE", "KG/SQCM"},
                                   {"MASS-DENSITY", "KG/CUM"},
                                   {"ENTHALPY-FLO", "KCAL/HR"}};
-constexpr UnitEntry kQernSi[] = {{"TEMPERATURE", "C"},        {"PRESSURE", "KPA"},
-                                 {"MASS-DENSITY", "KG/CUM"},  {"MASS-HEAT-CA", "KJ/KG-K"},
-                                 {"MASS-ENTHALP", "KJ/KG"},   {"SURFACE-TENS", "MN/M"},
+constexpr UnitEntry kQernSi[] = {{"TEMPERATURE", "C"},       {"PRESSURE", "KPA"},
+                                 {"MASS-DENSITY", "KG/CUM"}, {"MASS-HEAT-CA", "KJ/KG-K"},
+                                 {"MASS-ENTHALP", "KJ/KG"},  {"SURFACE-TENS", "MN/M"},
                                  {"VISCOSITY", "MN-SEC/SQM"}};
 constexpr UnitEntry kQernEng[] = {{"MASS-FLOW", "MLB/HR"}};
 constexpr UnitEntry kQernMet[] = {{"MASS-FLOW", "TONNE/HR"},

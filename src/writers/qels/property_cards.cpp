@@ -1,0 +1,168 @@
+#include "writers/qels/property_cards.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "console/ask.h"
+#include "console/record.h"
+#include "curves/curve_values.h"
+#include "curves/shared_records.h"
+#include "curves/toolkit.h"
+
+namespace curvex {
+
+namespace {
+
+// Six values fit on a card; the seventh to twelfth kept points go on the
+// continuation card.
+constexpr std::size_t kValuesPerCard = 6;
+
+// Divisors up to the single-precision 1e-4 leave the values alone.
+constexpr double kSmallestDivisor = static_cast<double>(1e-4f);
+
+struct NumberForm {
+  const char* descriptor;
+  std::size_t width;
+  std::size_t prefix;  // card code, and for the general form one more blank
+};
+
+NumberForm number_form_of(char letter) {
+  if (letter == kFixedForm) return {"F10.5", 10, 4};
+  if (letter == kExponentialForm) return {"E12.5", 12, 4};
+  return {"G10.4", 10, 5};
+}
+
+std::string continuation_code(const Text<4>& card_code) {
+  return std::string(card_code.view().substr(0, 3)) + "A";
+}
+
+bool missing_value(double v) { return v > kPresentBelow; }
+
+// One card: the code, then each value in its field followed by a blank. A
+// missing value is the word MISSING, left-aligned in the field.
+std::string card(std::string_view code, const NumberForm& form, std::span<const double> values,
+                 std::span<const std::int64_t> points, double divisor) {
+  std::string line(code);
+  line.resize(form.prefix, ' ');
+  for (std::int64_t point : points) {
+    const bool inside = point >= 1 && static_cast<std::size_t>(point) <= values.size();
+    const double v = inside ? values[static_cast<std::size_t>(point - 1)] : kMissingValue;
+    std::string field;
+    if (missing_value(v)) {
+      field = "MISSING";
+      field.resize(form.width, ' ');
+    } else {
+      field = format_field(form.descriptor, divisor > kSmallestDivisor ? v / divisor : v);
+    }
+    line += field;
+    line += ' ';
+  }
+  line += '\n';
+  return line;
+}
+
+void write_cards(Console& console, InterfaceFile& file, std::int64_t usable_count,
+                 std::int64_t raw_count, std::span<const std::int64_t> kept,
+                 std::span<double> values, const Text<4>& card_code, double divisor,
+                 char number_form, bool report_missing) {
+  if (SFT_HIPROP.SUPPRESS == 1)
+    DropErrorPoints(raw_count, usable_count, values, SFT_HIPROP.PTSTAT, SFT_HIPROP.ERRMARK);
+
+  const NumberForm form = number_form_of(number_form);
+  const std::size_t on_main = std::min(kept.size(), kValuesPerCard);
+  file.write_raw(card(card_code.view(), form, values, kept.first(on_main), divisor));
+  if (kept.size() > kValuesPerCard)
+    file.write_raw(card(continuation_code(card_code), form, values, kept.subspan(kValuesPerCard), divisor));
+
+  if (report_missing) console.message({"Card ", card_code, " has missing values"});
+}
+
+void not_found(Console& console, InterfaceFile& file, std::span<const std::int64_t> kept,
+               const Text<12>& property_name, const Text<8>& phase, const Text<4>& basis,
+               std::int64_t& missing_property_flag, const Text<4>& card_code) {
+  file.write("A4", {card_code});
+  if (kept.size() > kValuesPerCard) file.write("A4", {continuation_code(card_code)});
+  missing_property_flag = -1;
+  if (basis.blank())
+    console.message({"Unable to find property", " name=", property_name.cut(), " phase=", phase.cut()});
+  else
+    console.message({"Unable to find property", " name=", property_name.cut(), " phase=", phase.cut(),
+                     " basis=", basis.cut()});
+}
+
+// Fetches one liquid phase of the property into `into`; it is available when
+// found with a value present at some kept point.
+bool fetch_liquid_phase(const CurveAddress& curve, std::int64_t raw_count,
+                        const Text<12>& property_name, const Text<4>& basis, const Text<8>& phase,
+                        std::span<double> into, std::span<const std::int64_t> kept) {
+  Text<12> unused;
+  Text<16> label;
+  std::int64_t status = -1;
+  TKHCPR(curve.block_id, curve.column_id, curve.curve_kind, curve.curve_id, raw_count,
+         property_name, Text<8>(), phase, Text<8>(), Text<4>(), basis, into, unused, label, status);
+  return status == 0 && ClassifyMissing(into, kept) != 1;
+}
+
+// Asks until the answer starts with 1 or 2; EXIT, QUIT and help ask again.
+bool user_takes_second_liquid_phase(Console& console, const Text<12>& property_name) {
+  for (;;) {
+    console.blank_line();
+    console.message({" Two liquid phases are available for propert", "y ", property_name});
+    Text<80> answer;
+    ask(console, " Do you wish to write LIQUID phase 1 or 2 ? (1/2)", 3, answer);
+    if (answer[0] == '1') return false;
+    if (answer[0] == '2') return true;
+  }
+}
+
+}  // namespace
+
+void WritePropertyCards(Console& console, InterfaceFile& file, std::int64_t usable_count,
+                        std::int64_t raw_count, std::span<const std::int64_t> kept,
+                        std::span<double> values, std::int64_t fetch_status,
+                        const Text<12>& property_name, const Text<8>& phase, const Text<4>& basis,
+                        std::int64_t& missing_property_flag, const CurveAddress& curve,
+                        const Text<4>& card_code, double divisor, char number_form) {
+  kept = kept.first(std::min(kept.size(), 2 * kValuesPerCard));
+  auto write = [&](bool report) {
+    write_cards(console, file, usable_count, raw_count, kept, values, card_code, divisor,
+                number_form, report);
+  };
+
+  if (fetch_status != 0) {
+    not_found(console, file, kept, property_name, phase, basis, missing_property_flag, card_code);
+    return;
+  }
+  if (!(phase == "LIQUID")) {
+    // Missing vapour, whole-stream and temperature values stand as MISSING silently.
+    write(false);
+    return;
+  }
+  switch (ClassifyMissing(values, kept)) {
+    case 0: write(false); return;
+    case 2: write(true); return;
+    default: break;
+  }
+
+  // No liquid value at any kept point: the simulator may have found two
+  // liquid phases instead.
+  const std::size_t points = std::min(values.size(), static_cast<std::size_t>(std::max<std::int64_t>(raw_count, 0)));
+  std::vector<double> second(points, kMissingValue);
+  const bool first_available =
+      fetch_liquid_phase(curve, raw_count, property_name, basis, "LIQUID1", values, kept);
+  const bool second_available =
+      fetch_liquid_phase(curve, raw_count, property_name, basis, "LIQUID2", second, kept);
+
+  if (!first_available && !second_available) {
+    not_found(console, file, kept, property_name, phase, basis, missing_property_flag, card_code);
+    return;
+  }
+  const bool take_second = !first_available ||
+                           (second_available && user_takes_second_liquid_phase(console, property_name));
+  if (take_second) std::copy(second.begin(), second.end(), values.begin());
+  write(false);
+}
+
+}  // namespace curvex

@@ -1,0 +1,144 @@
+#include "writers/qels/property_profiles.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "curves/point_thinning.h"
+#include "curves/shared_records.h"
+#include "curves/toolkit.h"
+
+namespace curvex {
+
+namespace {
+
+enum class Group { kLiquid, kWholeStream, kVapour };
+
+enum class CommentLabel {
+  kTemperature,  // the first character of the temperature label
+  kUnits,        // the 16 characters of the label the fetch returned
+  kNone,
+};
+
+struct CardRow {
+  const char* code;
+  Group group;
+  const char* property;  // nullptr: the curve's own temperatures
+  const char* phase;
+  const char* basis;
+  const char* comment;  // QELS comment record, before its label
+  CommentLabel label;
+  char mqels_form;
+  double mqels_divisor;  // 0: none
+};
+
+constexpr std::array<CardRow, 14> kCards = {{
+    {"311 ", Group::kLiquid, nullptr, "", "", "* LIQUID PHASE TEMPERATURE ", CommentLabel::kTemperature, kFixedForm, 0},
+    {"312 ", Group::kLiquid, "RHOMX", "LIQUID", "MASS", "* LIQUID PHASE DENSITY ", CommentLabel::kUnits, kExponentialForm, 0},
+    {"313 ", Group::kLiquid, "CPMX", "LIQUID", "MASS", "* LIQUID PHASE HEAT CAPACITY ", CommentLabel::kUnits, kExponentialForm, 1000},
+    {"314 ", Group::kLiquid, "MUMX", "LIQUID", "", "* LIQUID PHASE VISCOSITY ", CommentLabel::kUnits, kExponentialForm, 0},
+    {"315 ", Group::kLiquid, "KMX", "LIQUID", "", "* LIQUID PHASE THERMAL CONDUCTIVITY ", CommentLabel::kUnits, kExponentialForm, 1000},
+    {"316 ", Group::kLiquid, "SIGMAMX", "LIQUID", "", "* LIQUID PHASE SURFACE TENSION ", CommentLabel::kUnits, kExponentialForm, 0},
+    {"321 ", Group::kWholeStream, nullptr, "", "", "* TEMPERATURE ", CommentLabel::kTemperature, kFixedForm, 0},
+    {"322 ", Group::kWholeStream, "HMX", "TOTAL", "MASS", "* ENTHALPY ", CommentLabel::kUnits, kExponentialForm, 1000},
+    {"323 ", Group::kWholeStream, "MASSVFRA", "TOTAL", "MASS", "* QUALITY", CommentLabel::kNone, kExponentialForm, 0},
+    {"331 ", Group::kVapour, nullptr, "", "", "* VAPOUR PHASE TEMPERATURE ", CommentLabel::kTemperature, kFixedForm, 0},
+    {"332 ", Group::kVapour, "RHOMX", "VAPOR", "MASS", "* VAPOUR PHASE DENSITY ", CommentLabel::kUnits, kExponentialForm, 0},
+    {"333 ", Group::kVapour, "CPMX", "VAPOR", "MASS", "* VAPOUR PHASE HEAT CAPACITY ", CommentLabel::kUnits, kExponentialForm, 1000},
+    {"334 ", Group::kVapour, "MUMX", "VAPOR", "", "* VAPOUR PHASE VISCOSITY ", CommentLabel::kUnits, kExponentialForm, 0},
+    {"335 ", Group::kVapour, "KMX", "VAPOR", "", "* VAPOUR PHASE THERMAL CONDUCTIVITY ", CommentLabel::kUnits, kExponentialForm, 1000},
+}};
+
+// Liquid exists from the first special point of a hot curve on and up to the
+// second special point of a cold one; vapour the other way round.
+int thinning_mode(Group group, bool hot) {
+  switch (group) {
+    case Group::kLiquid: return hot ? 1 : 2;
+    case Group::kVapour: return hot ? 2 : 1;
+    default: return 0;
+  }
+}
+
+bool group_written(Group group, std::int64_t phase_state) {
+  if (group == Group::kLiquid) return phase_state != 1;  // not vapour only
+  if (group == Group::kVapour) return phase_state != 0;  // not liquid only
+  return true;
+}
+
+std::string comment_record(const CardRow& row, const Text<16>& temperature_label,
+                           const Text<16>& units_label) {
+  std::string record = row.comment;
+  if (row.label == CommentLabel::kTemperature) record += temperature_label[0];
+  if (row.label == CommentLabel::kUnits) record += units_label.view();
+  record += '\n';
+  return record;
+}
+
+}  // namespace
+
+void WritePropertyProfiles(Console& console, InterfaceFile& file, CardFile kind,
+                           const CurveAddress& curve, std::int64_t raw_count,
+                           std::int64_t usable_count, const Text<16>& temperature_label,
+                           std::int64_t& missing_property_flag) {
+  const SftHiphse& phase = SFT_HIPHSE;
+  const bool hot = phase.IHOT == 1;
+  const std::int64_t first_special = hot ? phase.IDEW : phase.IBUBBLE;
+  const std::int64_t second_special = hot ? phase.IBUBBLE : phase.IDEW;
+  const bool qels = kind == CardFile::kQels;
+  const auto points = static_cast<std::size_t>(
+      std::clamp<std::int64_t>(raw_count, 0, static_cast<std::int64_t>(kMaxCurvePoints)));
+
+  std::vector<double> values(kMaxCurvePoints, kMissingValue);
+  std::array<std::int64_t, 20> kept_list{};
+
+  for (Group group : {Group::kLiquid, Group::kWholeStream, Group::kVapour}) {
+    if (!group_written(group, phase.IPHASE)) continue;
+    const std::int64_t kept_count =
+        ThinPoints(first_special, second_special, usable_count, SFT_HIHEAT.MAXPTS,
+                   thinning_mode(group, hot), kept_list);
+    const std::span<const std::int64_t> kept(kept_list.data(), static_cast<std::size_t>(kept_count));
+
+    for (const CardRow& row : kCards) {
+      if (row.group != group) continue;
+      const char form = qels ? kGeneralForm : row.mqels_form;
+      const double divisor = qels ? 0.0 : row.mqels_divisor;
+
+      if (row.property == nullptr) {
+        // The temperatures were freed of error points by the bubble point check.
+        const std::int64_t suppress = SFT_HIPROP.SUPPRESS;
+        SFT_HIPROP.SUPPRESS = 0;
+        if (qels) file.write_raw(comment_record(row, temperature_label, Text<16>()));
+        WritePropertyCards(console, file, usable_count, raw_count, kept,
+                           std::span<double>(SFT_HIPROP.TEMP, points), 0, Text<12>(), Text<8>(),
+                           Text<4>(), missing_property_flag, curve, row.code, divisor, form);
+        SFT_HIPROP.SUPPRESS = suppress;
+        continue;
+      }
+
+      const Text<12> property = row.property;
+      const Text<8> fetch_phase = row.phase;
+      const Text<4> basis = row.basis;
+      Text<12> unused;
+      Text<16> units_label;
+      std::int64_t status = -1;
+      TKHCPR(curve.block_id, curve.column_id, curve.curve_kind, curve.curve_id, raw_count,
+             property, Text<8>(), fetch_phase, Text<8>(), Text<4>(), basis, values, unused,
+             units_label, status);
+      if (qels) file.write_raw(comment_record(row, temperature_label, units_label));
+      WritePropertyCards(console, file, usable_count, raw_count, kept,
+                         std::span<double>(values.data(), points), status, property, fetch_phase,
+                         basis, missing_property_flag, curve, row.code, divisor, form);
+    }
+  }
+
+  if (missing_property_flag == -1) {
+    console.blank_line();
+    console.message({"Some properties could not be obtained from the summary file."});
+    console.message({"Please check the definition of the Hcurve property set."});
+  }
+}
+
+}  // namespace curvex

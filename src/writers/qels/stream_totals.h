@@ -1,0 +1,25 @@
+// Whole-stream figures of the process data that both QELS-family files carry:
+// the total mass flow and the inlet and outlet mass quality of a curve.
+#pragma once
+
+#include <cstdint>
+
+#include "writers/qels/property_cards.h"
+
+namespace curvex {
+
+// MASSFLMX of the whole stream at point 1; when that is missing (above 1e33),
+// the last point's value below 1e33. 1e35 when the flow has no such value or
+// the toolkit has no flow profile.
+double FetchTotalMassFlow(const CurveAddress& curve, std::int64_t raw_count);
+
+struct InletOutletQuality {
+  bool found = false;  // the profile exists and holds a present value
+  double inlet = 0.0;
+  double outlet = 0.0;
+};
+
+// MASSVFRA of the whole stream: its first and last present values.
+InletOutletQuality FetchInletOutletQuality(const CurveAddress& curve, std::int64_t raw_count);
+
+}  // namespace curvex
