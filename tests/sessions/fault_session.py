@@ -40,13 +40,15 @@ SANITIZER_MARKS = (b"AddressSanitizer", b"LeakSanitizer", b"UndefinedBehaviorSan
 
 
 def run(curvex, case_dir, answers, file_size_limit=None):
+    """file_size_limit: None, or a function of the scratch directory giving the limit."""
     scratch = tempfile.mkdtemp(prefix="curvex-fault-")
+    limit_bytes = file_size_limit(scratch) if file_size_limit else None
 
     def limit():
         # An ignored SIGXFSZ stays ignored across exec: a write beyond the limit
         # then fails with EFBIG instead of killing the program.
         signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-        resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit_bytes, limit_bytes))
 
     try:
         run_session.prepare(case_dir, scratch)
@@ -131,7 +133,13 @@ def main():
         full = want_files[name]
         path = b"@SCRATCH@/" + name.encode()
         refused = b" Interface file " + path + b" could not be written.\n"
-        result = run(curvex, case_dir, answers, file_size_limit=len(full) - 1)
+        # The file holds the scratch directory's path where the expected one holds
+        # @SCRATCH@: its true size depends on the directory.
+        def one_byte_short(scratch):
+            real = full.replace(run_session.SCRATCH_PLACEHOLDER, os.path.realpath(scratch).encode())
+            return len(real) - 1
+
+        result = run(curvex, case_dir, answers, file_size_limit=one_byte_short)
         checked_full = True
         if result is None:
             failures.append("full file system: no end within 60 s")
