@@ -32,6 +32,8 @@ const OpenChannel* FindChannel(std::int64_t channel) {
 
 int TKOPEN(std::int64_t channel, const std::string& path, std::string& full_path) {
   TKCLOS(channel);
+  // A NUL byte would end the name for the system: "case1\0.sum" would open case1.
+  if (path.find('\0') != std::string::npos) return EINVAL;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
   struct stat st;

@@ -101,7 +101,7 @@ FileQuery QueryFile(const std::string& name) {
   // file. Such a name cannot exist.
   if (name.find('\0') != std::string::npos) {
     query.status = EINVAL;
-    query.full_path = "UNKNOWN";
+    query.full_path = ResolveFullPath(name);
     return query;
   }
   struct stat info;
@@ -115,15 +115,19 @@ FileQuery QueryFile(const std::string& name) {
 }
 
 std::string ResolveFullPath(const std::string& name) {
-  if (name.find('\0') != std::string::npos) return "UNKNOWN";  // names no file
-  if (std::string path = ResolvedPath(name); !path.empty()) return path;
+  // A NUL byte ends a name for the system, which would resolve another file:
+  // such a name (or directory part) is never resolved, only placed.
+  auto names_file = [](const std::string& n) { return n.find('\0') == std::string::npos; };
+  if (names_file(name))
+    if (std::string path = ResolvedPath(name); !path.empty()) return path;
 
   // The file itself cannot be resolved (it may not exist yet): resolve its directory.
   const std::size_t slash = name.rfind('/');
   const std::string directory =
       slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
   const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-  if (std::string path = ResolvedPath(directory); !path.empty()) return JoinPath(path, base);
+  if (names_file(directory))
+    if (std::string path = ResolvedPath(directory); !path.empty()) return JoinPath(path, base);
 
   if (!name.empty() && name.front() == '/') return name;
   if (std::string cwd = CurrentDirectory(); !cwd.empty()) return JoinPath(cwd, name);

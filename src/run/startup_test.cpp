@@ -284,7 +284,10 @@ TEST_F(StartupTest, FullPathsOfExistingAndMissingFiles) {
       {" lead.sum", Path(" lead.sum")},
       {"nodir/x.sum", Path("nodir/x.sum")},
       {"/nonexistent-curvex-dir/x.sum", "/nonexistent-curvex-dir/x.sum"},
-      {std::string("a.sum\0.dat", 10), "UNKNOWN"},  // the system would see a.sum
+      // The system would see a.sum and runs/b.sum: the names are placed, not resolved.
+      {std::string("a.sum\0.dat", 10), Path(std::string("a.sum\0.dat", 10))},
+      {std::string("runs/b.sum\0/x.sum", 17), Path(std::string("runs/b.sum\0/x.sum", 17))},
+      {std::string("link.sum\0", 9), Path(std::string("link.sum\0", 9))},
   };
   for (const Case& c : cases) EXPECT_EQ(ResolveFullPath(c.name), c.full_path) << c.name;
 }
