@@ -7,7 +7,8 @@
 # corpus is only read. A crash, a hang (an input running longer than 10 s), a
 # leak or any sanitizer report stops that target and fails the run; the input
 # is left in BUILD_DIR/artifacts/<target>/. At the end a table gives, per
-# target, the executions run and the inputs of its corpus.
+# target, the executions run, the committed inputs it started from (seeds and
+# regressions) and the inputs of its corpus in BUILD_DIR.
 set -uo pipefail
 build=$(cd "${1:?build directory}" && pwd)
 seconds=${2:?seconds per target}
@@ -46,13 +47,15 @@ for t in "${targets[@]}"; do
     -print_final_stats=1 -artifact_prefix="$artifacts/" "${dict[@]}" "${dirs[@]}" >"$log" 2>&1
   status=$?
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  inputs=$(find "${dirs[@]}" -type f | wc -l)
+  committed=$(find "${dirs[@]:1}" -type f 2>/dev/null | wc -l)
+  learned=$(find "$work" -type f | wc -l)
   if [ $status -ne 0 ]; then
     failed+=("$t")
     grep -m1 -E "ERROR|SUMMARY|runtime error|record_fuzz|deadly signal|Timeout" "$log"
     echo "   inputs that fail: $(ls "$artifacts" | tr '\n' ' ')"
   fi
-  summary+=("$(printf '%-18s %12s executions %8s corpus inputs  %s' "$t" "${execs:-?}" "$inputs" \
+  summary+=("$(printf '%-16s %11s executions %6s committed inputs %6s in its corpus  %s' \
+    "$t" "${execs:-?}" "$committed" "$learned" \
     "$([ $status -eq 0 ] && echo ok || echo FAILED)")")
 done
 
