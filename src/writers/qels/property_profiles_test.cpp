@@ -15,7 +15,7 @@ using namespace writer_test;
 
 class PropertyProfiles : public testing::Test {
  protected:
-  static void SetUpTestSuite() { open_summary(kStreams); }
+  static void SetUpTestSuite() { OpenSummary(kStreams); }
   static void TearDownTestSuite() { TKCLOS(kSummaryChannel); }
   void TearDown() override {
     SFT_HIPROP.SUPPRESS = 0;
