@@ -26,11 +26,12 @@ inline const Text<255> kUnitTable = " \\TOOLKIT\\UNITTAB.DAT";
 // ASSERT_NO_FATAL_FAILURE to stop there.
 inline void OpenSummary(const std::string& path, const Text<4>& unit_set = "SI  ",
                         const Text<255>& property_number_table = Text<255>(),
-                        const Text<255>& unit_table = Text<255>()) {
+                        const Text<255>& unit_table = Text<255>(),
+                        double missing_value = kMissingValue) {
   std::string full_path;
   ASSERT_EQ(TKOPEN(kSummaryChannel, path, full_path), 0) << path;
   std::int64_t status = -1;
-  TKINIT(unit_set, 1, kSummaryChannel, 3, property_number_table, 4, unit_table, kMissingValue,
+  TKINIT(unit_set, 1, kSummaryChannel, 3, property_number_table, 4, unit_table, missing_value,
          status);
   ASSERT_EQ(status, 0) << path;
 }
