@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/scratch.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -13,11 +15,7 @@ namespace curvex::toolkit {
 namespace {
 
 std::string ReadTestFile(const std::string& name) {
-  std::ifstream in(std::string(CURVEX_TEST_DIR) + "/testdata/" + name, std::ios::binary);
-  EXPECT_TRUE(in.good()) << name;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return test_support::ReadExistingFile(std::string(CURVEX_TEST_DIR) + "/testdata/" + name);
 }
 
 // The example files of broken rules, with the place and message each gets.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "curves/shared_records.h"
+#include "tests/support/scratch.h"
 #include "toolkit/toolkit_internal.h"
 
 namespace curvex {
@@ -31,22 +32,8 @@ std::string TestFile(const std::string& name) {
 }
 
 // A scratch directory for files a test writes, removed afterwards.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "curvex-toolkit-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~ScratchDir() { fs::remove_all(path_); }
-  std::string file(const std::string& name, const std::string& text) const {
-    std::string p = (path_ / name).string();
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
-    return p;
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
+struct ScratchDir : test_support::ScratchDir {
+  ScratchDir() : test_support::ScratchDir("curvex-toolkit") {}
 };
 
 struct Init {
@@ -241,7 +228,7 @@ TEST(ToolkitRoutines, ACurveOfMoreThanAThousandPointsIsReadIntoAThousand) {
     for (int i = 1; i < 1001; ++i) s += std::string(", ") + value;
     return s;
   };
-  std::string path = dir.file(
+  std::string path = dir.write(
       "long.sum", R"({"format": "velmorsim-summary", "version": 1, "blocks": [{"id": "B1", "hcurves": [{"id": 1, "points": {"temperature": [)" +
                       list("300") + "], \"pressure\": [" + list("1e5") + "], \"vfrac\": [" + list("0") +
                       "], \"duty\": [" + list("null") + "]}, \"properties\": [{\"name\": \"MWMX\", \"phase\": \"TOTAL\", \"values\": [" +
@@ -305,7 +292,7 @@ TEST(ToolkitRoutines, ValuesAreFoundHoweverTheFileWasRead) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Init r = OpenAndInit(dir.file(std::string(c.what) + ".sum", c.text));
+    Init r = OpenAndInit(dir.write(std::string(c.what) + ".sum", c.text));
     ASSERT_EQ(r.status, 0) << r.stderr_text;
     std::int64_t n = 0, status = -1;
     TKHCUR("B", "", "HCURVE", 1, n, prop.PTSTAT, prop.TEMP, prop.PRES, prop.VFRAC, prop.DUTY, status);
@@ -646,7 +633,7 @@ TEST(ToolkitRoutines, OpeningFilesOnChannels) {
             EINVAL);
   EXPECT_EQ(full, "unchanged");
 
-  std::string real = dir.file("case1.sum", "{}");
+  std::string real = dir.write("case1.sum", "{}");
   fs::create_symlink(real, dir.path() / "link.sum");
   ASSERT_EQ(TKOPEN(5, (dir.path() / "link.sum").string(), full), 0);
   EXPECT_EQ(full, fs::canonical(real).string());
@@ -660,7 +647,7 @@ TEST(ToolkitRoutines, AnUnchangedFileIsNotReadAgain) {
     return std::string(R"({"format": "velmorsim-summary", "version": 1, "blocks": [{"id": "H-1", "hcurves": [{"id": 1, "points": {"temperature": [)") +
            temperature + R"(], "pressure": [1e5], "vfrac": [0], "duty": [0]}}]}]})";
   };
-  std::string path = dir.file("run.sum", file("300"));
+  std::string path = dir.write("run.sum", file("300"));
   std::uint64_t reads = toolkit::SummaryFileReads();
   ASSERT_EQ(OpenAndInit(path).status, 0);
   EXPECT_EQ(toolkit::SummaryFileReads(), reads + 1);
@@ -671,13 +658,13 @@ TEST(ToolkitRoutines, AnUnchangedFileIsNotReadAgain) {
   EXPECT_EQ(Temperature1(), 300.0);
 
   // Written over while it is held open: read again, with the new values.
-  dir.file("run.sum", file("301.5"));
+  dir.write("run.sum", file("301.5"));
   TKINIT("SI  ", 1, kSummaryChannel, 3, "", 4, "", kMissingValue, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(toolkit::SummaryFileReads(), reads + 2);
   EXPECT_EQ(Temperature1(), 301.5);
 
-  dir.file("run.sum", "{\"format\": \"velmorsim-summary\"}");
+  dir.write("run.sum", "{\"format\": \"velmorsim-summary\"}");
   testing::internal::CaptureStderr();
   TKINIT("SI  ", 1, kSummaryChannel, 3, "", 4, "", kMissingValue, status);
   std::string err = testing::internal::GetCapturedStderr();

@@ -10,46 +10,35 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "tests/support/scratch.h"
 
 namespace curvex {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-void put_file(const fs::path& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
-}
+using test_support::ReadFile;
+using test_support::WriteFile;
 
 // A scratch directory of its own for every test.
 class InterfaceFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "curvex-ifile-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path file(const char* name) const { return dir_ / name; }
+  void SetUp() override { ASSERT_TRUE(dir_.made()); }
+  fs::path file(const char* name) const { return dir_.path() / name; }
 
-  fs::path dir_;
+  test_support::ScratchDir dir_{"curvex-ifile"};
 };
 
 TEST_F(InterfaceFileTest, OpeningTruncatesAnExistingFile) {
   const fs::path path = file("run.dat");
-  put_file(path, "an earlier interface file\n");
+  WriteFile(path, "an earlier interface file\n");
   InterfaceFile out;
   ASSERT_EQ(out.open(path.string()), 0);
   EXPECT_TRUE(out.is_open());
   EXPECT_EQ(out.path(), path.string());
-  EXPECT_EQ(read_file(path), "");
+  EXPECT_EQ(ReadFile(path), "");
 }
 
 TEST_F(InterfaceFileTest, RecordsReachTheFileOnlyWhenCommitted) {
@@ -60,21 +49,21 @@ TEST_F(InterfaceFileTest, RecordsReachTheFileOnlyWhenCommitted) {
   out.write(R"("TYAP", A1, "SXX=", I1)", {"H", 2});
   out.write_raw("RAW RECORD\n");
   EXPECT_EQ(out.pending(), "TYAPHSXX=2\nRAW RECORD\n");
-  EXPECT_EQ(read_file(path), "");
+  EXPECT_EQ(ReadFile(path), "");
 
   EXPECT_TRUE(out.commit());
   EXPECT_EQ(out.pending(), "");
-  EXPECT_EQ(read_file(path), "TYAPHSXX=2\nRAW RECORD\n");
+  EXPECT_EQ(ReadFile(path), "TYAPHSXX=2\nRAW RECORD\n");
 
   out.write(R"("DROPPED")");
   out.discard();
   out.write(R"("SECOND")");
   EXPECT_TRUE(out.commit());
   EXPECT_TRUE(out.commit());  // nothing held: nothing written twice
-  EXPECT_EQ(read_file(path), "TYAPHSXX=2\nRAW RECORD\nSECOND\n");
+  EXPECT_EQ(ReadFile(path), "TYAPHSXX=2\nRAW RECORD\nSECOND\n");
   EXPECT_TRUE(out.close());
   EXPECT_FALSE(out.is_open());
-  EXPECT_EQ(read_file(path), "TYAPHSXX=2\nRAW RECORD\nSECOND\n");
+  EXPECT_EQ(ReadFile(path), "TYAPHSXX=2\nRAW RECORD\nSECOND\n");
 }
 
 TEST_F(InterfaceFileTest, AnEndInTheMiddleOfACurveLeavesOnlyWholeCurves) {
@@ -95,8 +84,8 @@ TEST_F(InterfaceFileTest, AnEndInTheMiddleOfACurveLeavesOnlyWholeCurves) {
     ASSERT_TRUE(out.commit());
     out.write(R"("HALF OF CURVE 2")");
   }  // the program ends with the file open
-  EXPECT_EQ(read_file(by_close), "CURVE 1\n");
-  EXPECT_EQ(read_file(by_end), "CURVE 1\n");
+  EXPECT_EQ(ReadFile(by_close), "CURVE 1\n");
+  EXPECT_EQ(ReadFile(by_end), "CURVE 1\n");
 }
 
 TEST_F(InterfaceFileTest, OpeningAnotherFileClosesTheFirstAsItStands) {
@@ -110,8 +99,8 @@ TEST_F(InterfaceFileTest, OpeningAnotherFileClosesTheFirstAsItStands) {
   out.write(R"("SECOND")");
   ASSERT_TRUE(out.commit());
   EXPECT_TRUE(out.close());
-  EXPECT_EQ(read_file(file("first.dat")), "FIRST\n");
-  EXPECT_EQ(read_file(file("second.dat")), "SECOND\n");
+  EXPECT_EQ(ReadFile(file("first.dat")), "FIRST\n");
+  EXPECT_EQ(ReadFile(file("second.dat")), "SECOND\n");
 }
 
 TEST_F(InterfaceFileTest, CloseAndDeleteRemovesTheFile) {
@@ -200,10 +189,10 @@ TEST_F(InterfaceFileTest, ACommitRefusedHalfWayIsTakenBackFromTheFile) {
   std::signal(SIGXFSZ, previous);
 
   EXPECT_FALSE(refused_commit);
-  EXPECT_EQ(read_file(path), "CURVE 1\n");
+  EXPECT_EQ(ReadFile(path), "CURVE 1\n");
   out.write(R"("CURVE 3")");
   EXPECT_TRUE(out.commit());
-  EXPECT_EQ(read_file(path), "CURVE 1\nCURVE 3\n");
+  EXPECT_EQ(ReadFile(path), "CURVE 1\nCURVE 3\n");
   EXPECT_FALSE(out.close()) << "the refused commit is reported again on closing";
 }
 

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "console/number_fields.h"
+#include "tests/support/scratch.h"
 
 namespace curvex {
 namespace {
@@ -230,15 +231,9 @@ TEST(NumberFieldsAgainstGfortran, EveryDifferenceIsATieOrANegativeZero) {
     if (std::getenv("CI")) FAIL() << "gfortran is needed for this comparison (Debian: gfortran)";
     GTEST_SKIP() << "gfortran not installed; the comparison with it is skipped";
   }
-  fs::path work = fs::temp_directory_path() / ("curvex-gfortran-" + std::to_string(getpid()));
-  fs::create_directories(work);
-  struct Cleanup {
-    fs::path p;
-    ~Cleanup() {
-      std::error_code ec;
-      fs::remove_all(p, ec);
-    }
-  } cleanup{work};
+  const test_support::ScratchDir scratch("curvex-gfortran");
+  ASSERT_TRUE(scratch.made());
+  const fs::path& work = scratch.path();
 
   fs::path source = fs::path(CURVEX_SOURCE_DIR) / "tests" / "gfortran" / "reference_fields.f90";
   fs::path program = work / "reference_fields";

@@ -9,6 +9,8 @@
 
 #include "curves/shared_records.h"
 #include "curves/toolkit.h"
+#include "tests/support/scripted_console.h"
+#include "tests/support/summary_fixture.h"
 
 namespace curvex {
 namespace {
@@ -25,13 +27,7 @@ const std::string kTwoBubblePointsWarning =
 
 class BubblePointCheck : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    std::string full_path;
-    ASSERT_EQ(TKOPEN(kSummaryChannel, kFixture, full_path), 0) << kFixture;
-    std::int64_t status = -1;
-    TKINIT("SI  ", 1, kSummaryChannel, 3, "", 4, "", kMissingValue, status);
-    ASSERT_EQ(status, 0);
-  }
+  static void SetUpTestSuite() { test_support::OpenSummary(kFixture); }
   static void TearDownTestSuite() { TKCLOS(kSummaryChannel); }
 
   void SetUp() override {
@@ -47,12 +43,11 @@ class BubblePointCheck : public testing::Test {
   };
 
   static Result check(std::int64_t curve_id) {
-    std::istringstream in;
-    std::ostringstream out;
-    Console console(in, out);
+    test_support::ScriptedConsole session;
     Result r;
-    CheckBubblePoints(console, "PROFILES", "", "HCURVE", curve_id, r.raw, r.usable, r.marker);
-    r.console = out.str();
+    CheckBubblePoints(session.console, "PROFILES", "", "HCURVE", curve_id, r.raw, r.usable,
+                      r.marker);
+    r.console = session.transcript();
     return r;
   }
 };

@@ -1,16 +1,15 @@
 #include "curves/hcurve_catalogue.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "curves/shared_records.h"
 #include "curves/toolkit.h"
+#include "tests/support/scratch.h"
+#include "tests/support/scripted_console.h"
+#include "tests/support/summary_fixture.h"
 
 namespace curvex {
 namespace {
@@ -80,28 +79,22 @@ class HcurveCatalogue : public ::testing::Test {
   void TearDown() override { TKCLOS(kSummaryChannel); }
 
   static void Open(const std::string& path, const char* unit_set = "SI  ") {
-    std::string full_path;
-    ASSERT_EQ(TKOPEN(kSummaryChannel, path, full_path), 0) << path;
-    std::int64_t status = -1;
-    TKINIT(Text<4>(unit_set), 1, kSummaryChannel, 3, Text<255>(" \\TOOLKIT\\PRNUMTAB.DAT"), 4,
-           Text<255>(" \\TOOLKIT\\UNITTAB.DAT"), kMissingValue, status);
-    ASSERT_EQ(status, 0) << path;
+    test_support::OpenSummary(path, unit_set, test_support::kPropertyNumberTable,
+                              test_support::kUnitTable);
   }
 
   static Selection Select(const std::string& block, const std::string& answers,
                           std::int64_t interface_kind = kQelsKind, const std::string& column = "",
                           std::int64_t unit_set = 1) {
-    std::istringstream in(answers);
-    std::ostringstream out;
-    Console console(in, out);
+    test_support::ScriptedConsole session(answers);
     Selection s;
     try {
-      s.status = SelectHcurve(console, Text<128>(block), Text<8>(column), unit_set, interface_kind,
-                              s.kind, s.id, s.points);
+      s.status = SelectHcurve(session.console, Text<128>(block), Text<8>(column), unit_set,
+                              interface_kind, s.kind, s.id, s.points);
     } catch (const EndOfConsoleInput&) {
       ADD_FAILURE() << "the catalogue asked for more answers than given";
     }
-    s.transcript = out.str();
+    s.transcript = session.transcript();
     return s;
   }
 };
@@ -465,18 +458,11 @@ class GeneratedSummary : public HcurveCatalogue {
   void SetUp() override {
     SFT_HIHEAT = {};
     SFT_HIHEAT.MAXCRV = 10;
-    path_ = std::filesystem::temp_directory_path() /
-            ("curvex-catalogue-" + std::to_string(::getpid()) + ".sum");
   }
-  void TearDown() override {
-    TKCLOS(kSummaryChannel);
-    std::filesystem::remove(path_);
-  }
+  void TearDown() override { TKCLOS(kSummaryChannel); }
   void Write(const std::string& blocks) {
-    std::ofstream(path_)
-        << R"({"format": "velmorsim-summary", "version": 1, "run": {}, "blocks": [)" << blocks
-        << "]}";
-    Open(path_.string());
+    std::ofstream(scratch_.path()) << test_support::SummaryWithBlocks(blocks, R"("run": {}, )");
+    Open(scratch_.path());
   }
   static std::string Curve(int id, int points, double first_pressure) {
     std::string t, p, v, d;
@@ -491,7 +477,7 @@ class GeneratedSummary : public HcurveCatalogue {
            R"(], "pressure": [)" + p + R"(], "vfrac": [)" + v + R"(], "duty": [)" + d +
            R"(]}, "properties": [{"name": "MWMX", "phase": "TOTAL", "values": [)" + v + "]}]}";
   }
-  std::filesystem::path path_;
+  test_support::ScratchFile scratch_{"curvex-catalogue", ".sum"};
 };
 
 TEST_F(GeneratedSummary, ACurveOfMoreThan1000PointsIsNeverShown) {

@@ -1,10 +1,8 @@
 #include "run/block_selection.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +10,9 @@
 
 #include "curves/shared_records.h"
 #include "curves/toolkit.h"
+#include "tests/support/scratch.h"
+#include "tests/support/scripted_console.h"
+#include "tests/support/summary_fixture.h"
 
 namespace curvex {
 namespace {
@@ -31,11 +32,9 @@ std::string Table(const std::vector<Block>& blocks) {
     models.emplace_back(b.model);
     counts.push_back(b.hcurves);
   }
-  std::istringstream in;
-  std::ostringstream out;
-  Console console(in, out);
-  DrawBlockTable(console, ids, models, counts);
-  return out.str();
+  test_support::ScriptedConsole session;
+  DrawBlockTable(session.console, ids, models, counts);
+  return session.transcript();
 }
 
 TEST(BlockTable, ShortIdsGetTheNarrowestTable) {
@@ -130,23 +129,10 @@ TEST(IdWidth, CountsTheCharactersBeforeTheFirstBlank) {
 // Selections against a summary file written for the test.
 class Selection : public ::testing::Test {
  protected:
-  void SetUp() override {
-    path_ = std::filesystem::temp_directory_path() /
-            ("curvex-blocks-" + std::to_string(::getpid()) + ".sum");
-  }
-  void TearDown() override {
-    TKCLOS(kSummaryChannel);
-    std::filesystem::remove(path_);
-  }
+  void TearDown() override { TKCLOS(kSummaryChannel); }
   void Write(const std::string& blocks) {
-    std::ofstream(path_) << R"({"format": "velmorsim-summary", "version": 1, "blocks": [)" << blocks
-                         << "]}";
-    std::string full_path;
-    ASSERT_EQ(TKOPEN(kSummaryChannel, path_.string(), full_path), 0);
-    std::int64_t status = -1;
-    TKINIT(Text<4>("SI  "), 1, kSummaryChannel, 3, Text<255>(), 4, Text<255>(), kMissingValue,
-           status);
-    ASSERT_EQ(status, 0);
+    std::ofstream(scratch_.path()) << test_support::SummaryWithBlocks(blocks);
+    test_support::OpenSummary(scratch_.path());
   }
   static std::string Block(const std::string& id, const std::string& model, int curves,
                            const std::vector<std::string>& columns = {}) {
@@ -159,7 +145,7 @@ class Selection : public ::testing::Test {
     }
     return text + "]}";
   }
-  std::filesystem::path path_;
+  test_support::ScratchFile scratch_{"curvex-blocks", ".sum"};
 };
 
 TEST_F(Selection, EveryBlockOfALargeRunIsListedAndCanBeChosen) {
@@ -167,16 +153,14 @@ TEST_F(Selection, EveryBlockOfALargeRunIsListedAndCanBeChosen) {
   for (int i = 1; i <= 1200; ++i)
     blocks += (i == 1 ? "" : ",") + Block("B" + std::to_string(i), "HEATER", i % 3 == 0 ? 0 : 1);
   Write(blocks);
-  std::istringstream in("b1199\n");
-  std::ostringstream out;
-  Console console(in, out);
+  test_support::ScriptedConsole session("b1199\n");
   Text<128> block_id;
   Text<12> model_type;
-  ASSERT_EQ(SelectBlock(console, block_id, model_type), BlockOutcome::kChosen);
+  ASSERT_EQ(SelectBlock(session.console, block_id, model_type), BlockOutcome::kChosen);
   EXPECT_EQ(block_id, "B1199");
   EXPECT_EQ(model_type, "HEATER");
   EXPECT_EQ(SFT_HIINFI.block_count, 1200);
-  const std::string table = out.str();
+  const std::string table = session.transcript();
   std::size_t rows = 0;
   for (std::size_t at = table.find(" |  B"); at != std::string::npos;
        at = table.find(" |  B", at + 1))
@@ -211,15 +195,13 @@ TEST_F(Selection, AnswersToTheBlockQuestion) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answers);
-    std::istringstream in(c.answers);
-    std::ostringstream out;
-    Console console(in, out);
+    test_support::ScriptedConsole session(c.answers);
     Text<128> block_id;
     Text<12> model_type;
-    EXPECT_EQ(SelectBlock(console, block_id, model_type), c.outcome);
+    EXPECT_EQ(SelectBlock(session.console, block_id, model_type), c.outcome);
     EXPECT_EQ(block_id, c.block_id);
     EXPECT_EQ(model_type, c.model_type);
-    const std::string transcript = out.str();
+    const std::string transcript = session.transcript();
     for (const std::string& m : c.messages)
       EXPECT_NE(transcript.find(" > " + std::string("  \n") + m + "\n  \n The following blocks"),
                 std::string::npos)
@@ -262,13 +244,11 @@ TEST_F(Selection, AnswersToTheColumnQuestion) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answers);
-    std::istringstream in(c.answers);
-    std::ostringstream out;
-    Console console(in, out);
+    test_support::ScriptedConsole session(c.answers);
     Text<8> column_id;
-    EXPECT_EQ(SelectColumn(console, Text<128>("C-1"), column_id), c.outcome);
+    EXPECT_EQ(SelectColumn(session.console, Text<128>("C-1"), column_id), c.outcome);
     EXPECT_EQ(column_id, c.column_id);
-    EXPECT_EQ(out.str(), c.transcript);
+    EXPECT_EQ(session.transcript(), c.transcript);
   }
 }
 

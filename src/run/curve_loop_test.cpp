@@ -6,14 +6,16 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "curves/shared_records.h"
 #include "curves/toolkit.h"
+#include "tests/support/scratch.h"
+#include "tests/support/scripted_console.h"
+#include "tests/support/summary_fixture.h"
 #include "run/interface_setup.h"
 #include "run/unit_tables.h"
 
@@ -118,12 +120,9 @@ class ToolkitUnits : public ::testing::Test {
         interface_kind != kMqels &&
         !(display_unit_set == kEng && (interface_kind == kQels || interface_kind == kQern));
     run.unit_table = BuildUnitTable(interface_kind, run.output_unit_set);
-    std::string full_path;
-    ASSERT_EQ(TKOPEN(kSummaryChannel, kPlant, full_path), 0);
-    std::int64_t status = -1;
-    TKINIT(UnitSetName(display_unit_set), 1, kSummaryChannel, 3, run.property_number_file_path, 4,
-           run.unit_file_path, run.missing_value, status);
-    ASSERT_EQ(status, 0);
+    ASSERT_NO_FATAL_FAILURE(test_support::OpenSummary(kPlant, UnitSetName(display_unit_set),
+                                                      run.property_number_file_path,
+                                                      run.unit_file_path, run.missing_value));
     run.toolkit_unit_set = display_unit_set;
   }
 };
@@ -173,13 +172,11 @@ TEST(InterfaceChoice, FixesLimitsUnitSetsAndResetFlag) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answers);
-    std::istringstream in(c.answers);
-    std::ostringstream out;
-    Console console(in, out);
+    test_support::ScriptedConsole session(c.answers);
     RunRecord run;
     run.runid = "case1";
     SFT_HIHEAT = {};
-    ASSERT_TRUE(ChooseInterfaceAndUnits(console, run));
+    ASSERT_TRUE(ChooseInterfaceAndUnits(session.console, run));
     EXPECT_EQ(run.interface_kind, c.kind);
     EXPECT_EQ(SFT_HIHEAT.MAXPTS, c.max_points);
     EXPECT_EQ(SFT_HIHEAT.MAXCRV, c.max_curves);
@@ -198,48 +195,38 @@ TEST(InterfaceChoice, FixesLimitsUnitSetsAndResetFlag) {
 class InterfaceFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory_ =
-        std::filesystem::temp_directory_path() / ("curvex-loop-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(directory_);
-    std::filesystem::create_directories(directory_);
+    ASSERT_TRUE(directory_.made());
     // Default output names are made in the current directory.
-    previous_directory_ = std::filesystem::current_path();
-    std::filesystem::current_path(directory_);
+    in_directory_.emplace(directory_.path());
     std::string full_path;
     ASSERT_EQ(TKOPEN(kSummaryChannel, kPlant, full_path), 0);
     SFT_HIHEAT = {};
   }
   void TearDown() override {
     TKCLOS(kSummaryChannel);
-    std::filesystem::current_path(previous_directory_);
-    std::filesystem::remove_all(directory_);
+    in_directory_.reset();
   }
 
-  std::string Path(const std::string& name) const { return (directory_ / name).string(); }
+  std::string Path(const std::string& name) const { return directory_.file(name); }
 
   // Runs the dialogue after start-up with the answers; the transcript.
   std::string Run(const std::string& answers) {
-    std::istringstream in(answers);
-    std::ostringstream out;
-    Console console(in, out);
+    test_support::ScriptedConsole session(answers);
     RunRecord run;
     run.runid = "plant";
     try {
-      RunInterfaceDialogue(console, run);
+      RunInterfaceDialogue(session.console, run);
     } catch (const EndOfConsoleInput&) {
       ADD_FAILURE() << "the dialogue asked for more answers than given";
     }
     EXPECT_FALSE(run.interface_file.is_open());
-    return out.str();
+    return session.transcript();
   }
 
-  static std::string FileText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-  }
+  static std::string FileText(const std::string& path) { return test_support::ReadFile(path); }
 
-  std::filesystem::path directory_;
-  std::filesystem::path previous_directory_;
+  test_support::ScratchDir directory_{"curvex-loop"};
+  std::optional<test_support::CurrentDirectory> in_directory_;
 };
 
 std::size_t Count(const std::string& text, const std::string& part) {

@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include "curves/shared_records.h"
 #include "run/banner.h"
+#include "tests/support/scratch.h"
+#include "tests/support/scripted_console.h"
 
 namespace curvex {
 namespace {
@@ -19,28 +21,22 @@ namespace fs = std::filesystem;
 class RunCurvexTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "curvex-driver-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    scratch_ = fs::canonical(pattern);
-    fs::current_path(scratch_);
+    ASSERT_TRUE(directory_.made());
+    scratch_ = directory_.path();
+    in_directory_.emplace(scratch_);
   }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(scratch_);
-  }
+  void TearDown() override { in_directory_.reset(); }
 
   // Runs the driver; returns its status and the transcript after the banner.
   std::pair<int, std::string> Run(const std::string& answers) {
-    std::istringstream in(answers);
-    std::ostringstream out;
-    Console console(in, out);
-    const int status = RunCurvex(console);
-    return {status, out.str().substr(kBannerLines * (kBannerWidth + 1))};
+    test_support::ScriptedConsole session(answers);
+    const int status = RunCurvex(session.console);
+    return {status, session.transcript().substr(kBannerLines * (kBannerWidth + 1))};
   }
 
+  test_support::ScratchDir directory_{"curvex-driver"};
+  std::optional<test_support::CurrentDirectory> in_directory_;
   fs::path scratch_;
-  fs::path previous_;
 };
 
 TEST_F(RunCurvexTest, EndOfConsoleInputEndsThePromptLineAndSaysSo) {

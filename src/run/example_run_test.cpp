@@ -13,6 +13,8 @@
 
 #include "curves/shared_records.h"
 #include "curves/toolkit.h"
+#include "tests/support/scratch.h"
+#include "tests/support/summary_fixture.h"
 
 namespace curvex {
 namespace {
@@ -22,12 +24,7 @@ namespace fs = std::filesystem;
 const fs::path kSourceDir = CURVEX_SOURCE_DIR;
 const fs::path kExamples = kSourceDir / "examples";
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
+using test_support::ReadFile;
 
 // The first line where two texts differ, for a short failure message.
 std::string FirstDifference(const std::string& made, const std::string& committed) {
@@ -44,9 +41,9 @@ std::string FirstDifference(const std::string& made, const std::string& committe
 }
 
 TEST(ExampleRun, RegeneratesByteForByteFromItsScript) {
-  std::string pattern = (fs::temp_directory_path() / "curvex-example-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path out = pattern;
+  const test_support::ScratchDir scratch("curvex-example");
+  ASSERT_TRUE(scratch.made());
+  const fs::path& out = scratch.path();
   const std::string command = "python3 '" + (kSourceDir / "tools/make_example_run.py").string() +
                               "' '" + out.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -56,7 +53,6 @@ TEST(ExampleRun, RegeneratesByteForByteFromItsScript) {
     EXPECT_TRUE(made == committed) << name << " is not what the script makes; first difference at "
                                    << FirstDifference(made, committed);
   }
-  fs::remove_all(out);
 }
 
 TEST(ExampleRun, NameFileNamesTheSummaryFile) {
@@ -110,12 +106,9 @@ struct Curve {
 class ExampleRunThroughTheToolkit : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::string full_path;
-    ASSERT_EQ(TKOPEN(kSummaryChannel, (kExamples / "c5split.sum").string(), full_path), 0);
-    std::int64_t status = -1;
-    TKINIT("SI  ", 1, kSummaryChannel, 3, Text<255>(" \\TOOLKIT\\PRNUMTAB.DAT"), 4,
-           Text<255>(" \\TOOLKIT\\UNITTAB.DAT"), kMissingValue, status);
-    ASSERT_EQ(status, 0);
+    ASSERT_NO_FATAL_FAILURE(test_support::OpenSummary((kExamples / "c5split.sum").string(), "SI  ",
+                                                      test_support::kPropertyNumberTable,
+                                                      test_support::kUnitTable));
 
     std::int64_t block_count = 0, unused = 0;
     std::vector<Text<128>> ids;

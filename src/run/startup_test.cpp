@@ -17,6 +17,8 @@
 #include "curves/shared_records.h"
 #include "curves/toolkit.h"
 #include "run/banner.h"
+#include "tests/support/scratch.h"
+#include "tests/support/scripted_console.h"
 
 namespace curvex {
 namespace {
@@ -33,29 +35,25 @@ std::string NotFound(const std::string& runid) {
          "\n File not found.\n";
 }
 
-void WriteFile(const fs::path& path, const std::string& content) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << content;
-}
+using test_support::WriteFile;
 
 // Each test runs in a fresh scratch directory of its own, which is the current
 // directory while it runs; VELTOP is unset unless the test sets it.
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "curvex-startup-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    scratch_ = fs::canonical(pattern);
-    fs::current_path(scratch_);
+    directory_.emplace("curvex-startup");
+    ASSERT_TRUE(directory_->made());
+    scratch_ = directory_->path();
+    in_directory_.emplace(scratch_);
     if (const char* veltop = std::getenv("VELTOP")) saved_veltop_ = veltop;
     unsetenv("VELTOP");
     SFT_HIINFO.summary_file_name.clear();
   }
   void TearDown() override {
     TKCLOS(kSummaryChannel);
-    fs::current_path(previous_);
-    fs::remove_all(scratch_);
+    in_directory_.reset();
+    directory_.reset();
     if (saved_veltop_) setenv("VELTOP", saved_veltop_->c_str(), 1);
   }
 
@@ -65,11 +63,9 @@ class StartupTest : public ::testing::Test {
   };
 
   Result Run(const std::string& answers) {
-    std::istringstream in(answers);
-    std::ostringstream out;
-    Console console(in, out);
-    const StartupOutcome outcome = RunStartup(console, run_);
-    std::string text = out.str();
+    test_support::ScriptedConsole session(answers);
+    const StartupOutcome outcome = RunStartup(session.console, run_);
+    std::string text = session.transcript();
     const std::size_t banner_size = kBannerLines * (kBannerWidth + 1);
     EXPECT_GE(text.size(), banner_size);
     return {outcome, text.size() >= banner_size ? text.substr(banner_size) : text};
@@ -78,8 +74,9 @@ class StartupTest : public ::testing::Test {
   std::string Path(const std::string& name) const { return (scratch_ / name).string(); }
 
   RunRecord run_;
+  std::optional<test_support::ScratchDir> directory_;
+  std::optional<test_support::CurrentDirectory> in_directory_;
   fs::path scratch_;
-  fs::path previous_;
   std::optional<std::string> saved_veltop_;
 };
 
@@ -177,10 +174,8 @@ TEST_F(StartupTest, HelpAtTheRunidQuestionShowsTheHelpAndAsksAgain) {
 }
 
 TEST_F(StartupTest, EndOfInputAtTheRunidQuestionIsLeftToTheDriver) {
-  std::istringstream in("nosuch\n");
-  std::ostringstream out;
-  Console console(in, out);
-  EXPECT_THROW(RunStartup(console, run_), EndOfConsoleInput);
+  test_support::ScriptedConsole session("nosuch\n");
+  EXPECT_THROW(RunStartup(session.console, run_), EndOfConsoleInput);
 }
 
 TEST_F(StartupTest, AFileThatExistsButCannotBeOpenedIsReportedWithItsFullPath) {

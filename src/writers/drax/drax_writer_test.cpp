@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,21 +11,18 @@
 #include "console/interface_file.h"
 #include "curves/shared_records.h"
 #include "curves/toolkit.h"
+#include "tests/support/scratch.h"
+#include "tests/support/scripted_console.h"
+#include "tests/support/summary_fixture.h"
 
 namespace curvex {
 namespace {
 
-namespace fs = std::filesystem;
+using test_support::Lines;
 
 std::string Pad(std::string text, std::size_t width) {
   text.resize(width, ' ');
   return text;
-}
-
-std::string Lines(std::initializer_list<std::string> lines) {
-  std::string all;
-  for (const std::string& line : lines) all += line + "\n";
-  return all;
 }
 
 // The first `count` lines of a text.
@@ -42,11 +36,7 @@ std::string Head(const std::string& text, std::size_t count) {
 }
 
 // The unit table the driver hands the toolkit before a D-RAX curve is written.
-struct UnitEntry {
-  const char* quantity;
-  const char* label;
-};
-std::vector<UnitEntry> DraxUnits(std::int64_t unit_set) {
+test_support::UnitEntries DraxUnits(std::int64_t unit_set) {
   switch (unit_set) {
     case 1:
       return {{"TEMPERATURE", "C"}, {"PRESSURE", "BAR"}, {"MASS-HEAT-CA", "KJ/KG-K"},
@@ -66,11 +56,8 @@ const char* UnitSetName(std::int64_t unit_set) {
 class DraxWriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory_ = fs::temp_directory_path() /
-                 ("curvex-drax-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(directory_);
-    path_ = (directory_ / "case.dri").string();
+    ASSERT_TRUE(scratch_.made());
+    path_ = scratch_.file("case.dri");
     ASSERT_EQ(file_.open(path_), 0);
     SFT_HIHEAT = SftHiheat{0, 0, 13, 6, -1};
     SFT_HIPROP = SftHiprop{};
@@ -78,21 +65,14 @@ class DraxWriterTest : public ::testing::Test {
   void TearDown() override {
     file_.close();
     TKCLOS(kSummaryChannel);
-    fs::remove_all(directory_);
   }
 
   // Opens the summary file in the given unit set, as start-up and the file set-up do.
   void OpenSummary(std::int64_t unit_set) {
     unit_set_ = unit_set;
     TKCLOS(kSummaryChannel);
-    std::string full_path;
-    ASSERT_EQ(TKOPEN(kSummaryChannel, std::string(CURVEX_TEST_DIR) + "/testdata/drax_writer.sum",
-                     full_path),
-              0);
-    std::int64_t status = -1;
-    TKINIT(Text<4>(UnitSetName(unit_set)), 1, kSummaryChannel, 3, Text<255>(), 4, Text<255>(),
-           kMissingValue, status);
-    ASSERT_EQ(status, 0);
+    ASSERT_NO_FATAL_FAILURE(test_support::OpenSummary(
+        std::string(CURVEX_TEST_DIR) + "/testdata/drax_writer.sum", UnitSetName(unit_set)));
   }
 
   // Chooses a curve as the catalogue leaves it, marking the error points the
@@ -100,11 +80,8 @@ class DraxWriterTest : public ::testing::Test {
   void Choose(const char* block, std::int64_t curve_id, bool suppress_errors = false) {
     block_ = block;
     curve_id_ = curve_id;
-    std::int64_t properties = 0, status = 0;
-    TKSHCR(block_, column_, kind_, curve_id_, raw_points_, properties);
-    TKHCUR(block_, column_, kind_, curve_id_, raw_points_, SFT_HIPROP.PTSTAT, SFT_HIPROP.TEMP,
-           SFT_HIPROP.PRES, SFT_HIPROP.VFRAC, SFT_HIPROP.DUTY, status);
-    ASSERT_EQ(status, 0) << block;
+    ASSERT_EQ(test_support::LoadChosenCurve(block_, column_, kind_, curve_id_, raw_points_), 0)
+        << block;
     SFT_HIPROP.NERRPT = 0;
     for (std::int64_t i = 0; i < raw_points_; ++i) {
       if (SFT_HIPROP.PTSTAT[i] != 1) continue;
@@ -112,43 +89,31 @@ class DraxWriterTest : public ::testing::Test {
       ++SFT_HIPROP.NERRPT;
     }
     SFT_HIPROP.SUPPRESS = suppress_errors ? 1 : 0;
-
-    std::vector<Text<12>> names;
-    std::vector<Text<16>> labels;
-    for (const UnitEntry& entry : DraxUnits(unit_set_)) {
-      names.emplace_back(entry.quantity);
-      labels.emplace_back(entry.label);
-    }
-    TKUNIT(Text<4>(UnitSetName(unit_set_)), static_cast<std::int64_t>(names.size()), names, labels,
-           status);
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(test_support::ApplyUnits(UnitSetName(unit_set_), DraxUnits(unit_set_)), 0);
   }
 
   // Runs the writer with the typed answers and returns its console lines; the
   // driver then clears the new file flag.
   std::string Write(const std::string& answers) {
-    std::istringstream in(answers);
-    std::ostringstream out;
-    Console console(in, out);
+    test_support::ScriptedConsole session(answers);
     try {
-      WriteDraxCurve(console, file_, block_, column_, kind_, curve_id_, raw_points_, unit_set_);
+      WriteDraxCurve(session.console, file_, block_, column_, kind_, curve_id_, raw_points_,
+                     unit_set_);
     } catch (const EndOfConsoleInput&) {
-      ADD_FAILURE() << "the writer asked more than was answered; console:\n" << out.str();
+      ADD_FAILURE() << "the writer asked more than was answered; console:\n"
+                    << session.transcript();
     }
     SFT_HIHEAT.NEWFILE = 0;
-    return out.str();
+    return session.transcript();
   }
 
   std::string FileText() {
     EXPECT_TRUE(file_.commit());
     EXPECT_TRUE(file_.close());
-    std::ifstream in(path_, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return test_support::ReadFile(path_);
   }
 
-  fs::path directory_;
+  test_support::ScratchDir scratch_{"curvex-drax"};
   std::string path_;
   InterfaceFile file_;
   std::int64_t unit_set_ = 1;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "console/ask.h"
 #include "writers/qels/writer_test_support.h"
 
 namespace curvex {
@@ -19,7 +18,7 @@ const Units kPlainSi = {"SI  ", {}};
 
 class MqelsWriter : public testing::Test {
  protected:
-  static void SetUpTestSuite() { open_summary(kStreams); }
+  static void SetUpTestSuite() { OpenSummary(kStreams); }
   static void TearDownTestSuite() { TKCLOS(kSummaryChannel); }
 };
 
@@ -34,50 +33,33 @@ TEST_F(MqelsWriter, WritesWholeFilesInSiWithPressuresInThousands) {
       // Two description lines and a blank third; a cold two-phase first curve
       // (E12.5 and F10.5 forms, divisors), then a first hot vapour-only curve.
       {"cold_then_hot", {1, 2},
-       lines({"Preheat train", "Base case", "", "Crude preheat", "Crude feed", "Overhead cooling",
+       Lines({"Preheat train", "Base case", "", "Crude preheat", "Crude feed", "Overhead cooling",
               "Overhead vapour"})},
       // Five description lines, one refused at 40 characters and EXIT taken as
       // a line; a hot liquid-only curve with two liquid phases of KMX.
       {"five_lines_liquid", {3},
-       lines({"Line one", "Line two, forty characters long.........", "Line two", "EXIT", "Line four",
+       Lines({"Line one", "Line two, forty characters long.........", "Line two", "EXIT", "Line four",
               "Line five", "Product cooler", "Product", "1"})},
   };
   for (const auto& s : sessions) {
     SCOPED_TRACE(s.expected);
-    std::istringstream in(s.answers);
-    std::ostringstream out;
-    Console console(in, out);
-    ScratchFile scratch;
-    InterfaceFile file;
-    ASSERT_EQ(file.open(scratch.path()), 0);
-    start_new_file(12, 6);
-    for (std::int64_t id : s.curves) {
-      std::int64_t raw_point_count = 0;
-      choose_curve(id, raw_point_count);
-      kPlainSi.apply();
-      WriteMqelsCurve(console, file, "E-101", "", "HCURVE", id, raw_point_count);
-      ASSERT_TRUE(file.commit());
-      SFT_HIHEAT.NEWFILE = 0;
-    }
-    ASSERT_TRUE(file.close());
-    const std::string base = std::string(CURVEX_TEST_DIR) + "/testdata/expected/" + s.expected;
-    EXPECT_EQ(read_file(scratch.path()), read_file(base + ".mqf"));
-    EXPECT_EQ(out.str(), read_file(base + ".console"));
-    EXPECT_EQ(in.peek(), std::char_traits<char>::eof()) << "answers left unread";
+    ASSERT_NO_FATAL_FAILURE(expect_whole_file(
+        s.expected, ".mqf", 6, kPlainSi, s.curves, s.answers,
+        [](Console& console, InterfaceFile& file, std::int64_t id, std::int64_t raw_point_count) {
+          WriteMqelsCurve(console, file, "E-101", "", "HCURVE", id, raw_point_count);
+        }));
   }
 }
 
 TEST_F(MqelsWriter, ASecondCurveOfASideGetsNoProcessCards) {
-  std::istringstream in(lines({"", "Crude preheat", "Crude feed", "Crude feed 2"}));
-  std::ostringstream out;
-  Console console(in, out);
+  ScriptedConsole session(Lines({"", "Crude preheat", "Crude feed", "Crude feed 2"}));
   InterfaceFile file;
   start_new_file(12, 6);
   for (int curve = 0; curve < 2; ++curve) {
     std::int64_t raw_point_count = 0;
     choose_curve(1, raw_point_count);
     kPlainSi.apply();
-    WriteMqelsCurve(console, file, "E-101", "", "HCURVE", 1, raw_point_count);
+    WriteMqelsCurve(session.console, file, "E-101", "", "HCURVE", 1, raw_point_count);
     SFT_HIHEAT.NEWFILE = 0;
   }
   EXPECT_EQ(SFT_HIHEAT.NCOLD, 2);
@@ -95,7 +77,7 @@ TEST_F(MqelsWriter, ASecondCurveOfASideGetsNoProcessCards) {
   EXPECT_EQ(count_lines("311 "), 2u);
   // A blank first line ends the description; the second curve still gets the
   // blank line before its question.
-  EXPECT_EQ(out.str(),
+  EXPECT_EQ(session.transcript(),
             "  \n"
             " You may provide an optional description of the problem.\n"
             " (Up to 5 lines and up to 39 characters per line.)\n"
@@ -112,22 +94,17 @@ TEST_F(MqelsWriter, ASecondCurveOfASideGetsNoProcessCards) {
 }
 
 TEST_F(MqelsWriter, HelpAtAWriterQuestionAsksTheSameQuestionAgain) {
-  std::istringstream help_in("\n\n\n");
-  std::ostringstream help_out;
-  Console help_console(help_in, help_out);
-  show_help(help_console);
+  const std::string help = HelpText("\n\n\n");
 
   // Help at description line 1, then a first line; help at line 2, then a blank line.
-  std::istringstream in(lines({"?", "", "", "", "First line", "?", "", "", "", "", "?", "", "", "",
+  ScriptedConsole session(Lines({"?", "", "", "", "First line", "?", "", "", "", "", "?", "", "", "",
                                "Crude preheat", "Crude feed"}));
-  std::ostringstream out;
-  Console console(in, out);
   InterfaceFile file;
   start_new_file(12, 6);
   std::int64_t raw_point_count = 0;
   choose_curve(1, raw_point_count);
   kPlainSi.apply();
-  WriteMqelsCurve(console, file, "E-101", "", "HCURVE", 1, raw_point_count);
+  WriteMqelsCurve(session.console, file, "E-101", "", "HCURVE", 1, raw_point_count);
   const std::string process =
       " Please enter a process name (up to 53 characters) for the cold side.\n > ";
   const std::string expected_start =
@@ -136,10 +113,10 @@ TEST_F(MqelsWriter, HelpAtAWriterQuestionAsksTheSameQuestionAgain) {
       " (Up to 5 lines and up to 39 characters per line.)\n"
       " A blank line terminates the description.\n"
       "  \n"
-      " 1 > " + help_out.str() + " 1 > " + " 2 > " + help_out.str() + " 2 > " + "  \n" + process +
-      help_out.str() + process + "  \n";
-  EXPECT_EQ(out.str().substr(0, expected_start.size()), expected_start);
-  EXPECT_EQ(in.peek(), std::char_traits<char>::eof());
+      " 1 > " + help + " 1 > " + " 2 > " + help + " 2 > " + "  \n" + process +
+      help + process + "  \n";
+  EXPECT_EQ(session.transcript().substr(0, expected_start.size()), expected_start);
+  EXPECT_EQ(session.in.peek(), std::char_traits<char>::eof());
   EXPECT_EQ(file.pending().substr(0, 86), "001 First line" + std::string(66, ' ') + "\n201 C");
 }
 

@@ -9,6 +9,8 @@
 
 #include "curves/shared_records.h"
 #include "curves/toolkit.h"
+#include "tests/support/scripted_console.h"
+#include "tests/support/summary_fixture.h"
 
 namespace curvex {
 namespace {
@@ -34,17 +36,15 @@ Written write_cards(const std::vector<double>& values, std::vector<std::int64_t>
                     std::int64_t status, const char* phase, const char* basis, const char* code,
                     double divisor, char form, const CurveAddress& curve = {}, const char* name = "RHOMX",
                     const std::string& answers = "") {
-  std::istringstream in(answers);
-  std::ostringstream out;
-  Console console(in, out);
+  test_support::ScriptedConsole session(answers);
   InterfaceFile file;  // not opened: the records stay pending
   std::vector<double> work = values;
   Written w;
-  WritePropertyCards(console, file, static_cast<std::int64_t>(work.size()),
+  WritePropertyCards(session.console, file, static_cast<std::int64_t>(work.size()),
                      static_cast<std::int64_t>(work.size()), kept, work, status, name, phase, basis,
                      w.flag, curve, code, divisor, form);
   w.file = file.pending();
-  w.console = out.str();
+  w.console = session.transcript();
   return w;
 }
 
@@ -184,20 +184,18 @@ TEST(PropertyCards, DropsSuppressedErrorPointsBeforeReadingTheKeptPoints) {
   SFT_HIPROP.SUPPRESS = 1;
   SFT_HIPROP.PTSTAT[2] = 1;
   SFT_HIPROP.ERRMARK[2] = -1;
-  std::istringstream in;
-  std::ostringstream out;
-  Console console(in, out);
+  test_support::ScriptedConsole session;
   InterfaceFile file;
   std::vector<double> values = {10, 20, 30, 40};
   std::int64_t flag = 0;
   const std::vector<std::int64_t> kept = {1, 2, 3};
-  WritePropertyCards(console, file, 3, 4, kept, values, 0, "RHOMX", "LIQUID", "MASS", flag, {},
+  WritePropertyCards(session.console, file, 3, 4, kept, values, 0, "RHOMX", "LIQUID", "MASS", flag, {},
                      "312 ", 0, 'G');
   SFT_HIPROP.SUPPRESS = 0;
   SFT_HIPROP.PTSTAT[2] = 0;
   SFT_HIPROP.ERRMARK[2] = 0;
   EXPECT_EQ(file.pending(), "312   10.00      20.00      40.00     \n");
-  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(session.transcript(), "");
 }
 
 // Profiles of one curve with two liquid phases (RHOMX LIQUID missing at every
@@ -207,11 +205,7 @@ TEST(PropertyCards, DropsSuppressedErrorPointsBeforeReadingTheKeptPoints) {
 class TwoLiquidPhases : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::string full_path;
-    ASSERT_EQ(TKOPEN(kSummaryChannel, CURVEX_TEST_DIR "/testdata/two_liquids.sum", full_path), 0);
-    std::int64_t status = -1;
-    TKINIT("SI  ", 1, kSummaryChannel, 3, "", 4, "", kMissingValue, status);
-    ASSERT_EQ(status, 0);
+    test_support::OpenSummary(CURVEX_TEST_DIR "/testdata/two_liquids.sum");
   }
   static void TearDownTestSuite() { TKCLOS(kSummaryChannel); }
 

@@ -15,7 +15,7 @@ using namespace writer_test;
 
 class PropertyProfiles : public testing::Test {
  protected:
-  static void SetUpTestSuite() { open_summary(kStreams); }
+  static void SetUpTestSuite() { OpenSummary(kStreams); }
   static void TearDownTestSuite() { TKCLOS(kSummaryChannel); }
   void TearDown() override {
     SFT_HIPROP.SUPPRESS = 0;
@@ -30,9 +30,8 @@ class PropertyProfiles : public testing::Test {
     std::int64_t flag = 0;
   };
   static Section write_section(std::int64_t curve_id) {
-    std::istringstream in;
-    std::ostringstream out;
-    Console console(in, out);
+    ScriptedConsole session;
+    Console& console = session.console;
     InterfaceFile file;
     std::int64_t raw = 0, usable = 0, marker = 0;
     std::int64_t status = 0;
@@ -43,7 +42,7 @@ class PropertyProfiles : public testing::Test {
     WritePropertyProfiles(console, file, CardFile::kMqels, {"E-101", "", "HCURVE", curve_id}, raw,
                           usable, Text<16>(), s.flag);
     s.file = file.pending();
-    s.console = out.str();
+    s.console = session.transcript();
     return s;
   }
 };

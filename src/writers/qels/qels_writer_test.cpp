@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "console/ask.h"
 #include "writers/qels/writer_test_support.h"
 
 namespace curvex {
@@ -24,7 +23,7 @@ const Units kMet = {"MET ", {{"TEMPERATURE", "C"}, {"PRESSURE", "KG/SQCM"}, {"MA
 
 class QelsWriter : public testing::Test {
  protected:
-  static void SetUpTestSuite() { open_summary(kStreams); }
+  static void SetUpTestSuite() { OpenSummary(kStreams); }
   static void TearDownTestSuite() { TKCLOS(kSummaryChannel); }
 };
 
@@ -44,46 +43,29 @@ TEST_F(QelsWriter, WritesWholeFilesAsTheirRecordTablesDescribe) {
       // cards, a liquid card with a missing value), blank description; then a
       // first hot vapour-only curve without quality and vapour conductivity.
       {"cold_then_hot_si", &kSi, 1, {1, 2},
-       lines({"", "Crude preheat", "Crude feed", "Overhead cooling", "Overhead vapour"})},
+       Lines({"", "Crude preheat", "Crude feed", "Overhead cooling", "Overhead vapour"})},
       // A description one character too long, then EXIT as the description;
       // a hot liquid-only curve without flow at point 1, a quality profile
       // without values and two liquid phases of KMX.
       {"exit_description_liquid_si", &kSi, 1, {3},
-       lines({"A description of fifty-four characters, one too many..", "EXIT", "Product cooler",
+       Lines({"A description of fifty-four characters, one too many..", "EXIT", "Product cooler",
               "Product", "2"})},
-      {"vapour_eng", &kEng, 2, {2}, lines({"Overhead condenser study", "Overhead cooling", "Overhead vapour"})},
-      {"vapour_met", &kMet, 3, {2}, lines({"Overhead condenser study", "Overhead cooling", "Overhead vapour"})},
+      {"vapour_eng", &kEng, 2, {2}, Lines({"Overhead condenser study", "Overhead cooling", "Overhead vapour"})},
+      {"vapour_met", &kMet, 3, {2}, Lines({"Overhead condenser study", "Overhead cooling", "Overhead vapour"})},
   };
   for (const auto& s : sessions) {
     SCOPED_TRACE(s.expected);
-    std::istringstream in(s.answers);
-    std::ostringstream out;
-    Console console(in, out);
-    ScratchFile scratch;
-    InterfaceFile file;
-    ASSERT_EQ(file.open(scratch.path()), 0);
-    start_new_file(12, 10);
-    for (std::int64_t id : s.curves) {
-      std::int64_t raw_point_count = 0;
-      choose_curve(id, raw_point_count);
-      s.units->apply();
-      WriteQelsCurve(console, file, "E-101", "", "HCURVE", id, raw_point_count, s.unit_set);
-      ASSERT_TRUE(file.commit());
-      SFT_HIHEAT.NEWFILE = 0;
-    }
-    ASSERT_TRUE(file.close());
-    const std::string base = std::string(CURVEX_TEST_DIR) + "/testdata/expected/" + s.expected;
-    EXPECT_EQ(read_file(scratch.path()), read_file(base + ".dat"));
-    EXPECT_EQ(out.str(), read_file(base + ".console"));
-    EXPECT_EQ(in.peek(), std::char_traits<char>::eof()) << "answers left unread";
+    ASSERT_NO_FATAL_FAILURE(expect_whole_file(
+        s.expected, ".dat", 10, *s.units, s.curves, s.answers,
+        [&](Console& console, InterfaceFile& file, std::int64_t id, std::int64_t raw_point_count) {
+          WriteQelsCurve(console, file, "E-101", "", "HCURVE", id, raw_point_count, s.unit_set);
+        }));
   }
 }
 
 TEST_F(QelsWriter, CountsEachCurveOnItsSide) {
-  std::istringstream in(lines({"", "Crude preheat", "Crude feed", "Crude feed 2", "Overhead cooling",
+  ScriptedConsole session(Lines({"", "Crude preheat", "Crude feed", "Crude feed 2", "Overhead cooling",
                                "Overhead vapour"}));
-  std::ostringstream out;
-  Console console(in, out);
   InterfaceFile file;  // records stay pending
   start_new_file(12, 10);
   struct Step {
@@ -94,7 +76,7 @@ TEST_F(QelsWriter, CountsEachCurveOnItsSide) {
     std::int64_t raw_point_count = 0;
     choose_curve(step.curve, raw_point_count);
     kSi.apply();
-    WriteQelsCurve(console, file, "E-101", "", "HCURVE", step.curve, raw_point_count, 1);
+    WriteQelsCurve(session.console, file, "E-101", "", "HCURVE", step.curve, raw_point_count, 1);
     SFT_HIHEAT.NEWFILE = 0;
     EXPECT_EQ(raw_point_count, step.curve == 1 ? 14 : 5);
     EXPECT_EQ(SFT_HIHEAT.NHOT, step.nhot);
@@ -116,29 +98,24 @@ TEST_F(QelsWriter, CountsEachCurveOnItsSide) {
 
 TEST_F(QelsWriter, HelpAtAWriterQuestionAsksItAgainFromItsBlankLine) {
   // The help pages turn on any line; EXIT typed at a pause is only a page turn.
-  std::istringstream help_in("\nEXIT\n\n");
-  std::ostringstream help_out;
-  Console help_console(help_in, help_out);
-  show_help(help_console);
+  const std::string help = HelpText("\nEXIT\n\n");
 
-  std::istringstream in(lines({"?", "", "EXIT", "", "", "Overhead cooling", "?", "", "", "", "Overhead vapour"}));
-  std::ostringstream out;
-  Console console(in, out);
+  ScriptedConsole session(Lines({"?", "", "EXIT", "", "", "Overhead cooling", "?", "", "", "", "Overhead vapour"}));
   InterfaceFile file;
   start_new_file(12, 10);
   std::int64_t raw_point_count = 0;
   choose_curve(2, raw_point_count);
   kSi.apply();
-  WriteQelsCurve(console, file, "E-101", "", "HCURVE", 2, raw_point_count, 1);
+  WriteQelsCurve(session.console, file, "E-101", "", "HCURVE", 2, raw_point_count, 1);
   const std::string description =
       "  \n You may provide a description (up to 53 characters) of the problem.\n > ";
   const std::string process =
       "  \n Please enter a process name (up to 53 characters) for the hot side.\n > ";
   const std::string stream = "  \n Please enter a stream name (up to 20 characters) for the data.\n > ";
   const std::string expected_start =
-      description + help_out.str() + description + process + stream + help_out.str() + stream;
-  EXPECT_EQ(out.str().substr(0, expected_start.size()), expected_start);
-  EXPECT_EQ(in.peek(), std::char_traits<char>::eof());
+      description + help + description + process + stream + help + stream;
+  EXPECT_EQ(session.transcript().substr(0, expected_start.size()), expected_start);
+  EXPECT_EQ(session.in.peek(), std::char_traits<char>::eof());
   // The description stays blank: no H10 and H11.
   EXPECT_EQ(file.pending().find("001 OPTS"), std::string::npos);
   EXPECT_NE(file.pending().find("301 STRE S Overhead vapour     \n"), std::string::npos);

@@ -1,46 +1,27 @@
 // Test support for the QELS-family writers: the summary file of the writer
-// tests loaded through the toolkit, the shared records set as the driver and
-// the catalogue leave them, and the expected files.
+// tests, the shared records set as the driver and the catalogue leave them,
+// and whole files written as the curve loop writes them.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <span>
-#include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "console/interface_file.h"
 #include "curves/shared_records.h"
 #include "curves/toolkit.h"
+#include "tests/support/scratch.h"
+#include "tests/support/scripted_console.h"
+#include "tests/support/summary_fixture.h"
 
 namespace curvex::writer_test {
 
+using namespace test_support;
+
 inline const std::string kStreams =
     std::string(CURVEX_SOURCE_DIR) + "/src/writers/qels/testdata/streams.sum";
-
-inline std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in.good()) << path;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline void open_summary(const std::string& path) {
-  std::string full_path;
-  ASSERT_EQ(TKOPEN(kSummaryChannel, path, full_path), 0) << path;
-  std::int64_t status = -1;
-  TKINIT("SI  ", 1, kSummaryChannel, 3, "", 4, "", kMissingValue, status);
-  ASSERT_EQ(status, 0);
-}
 
 // What the interface file set-up leaves for a new file.
 inline void start_new_file(std::int64_t point_limit, std::int64_t curve_limit) {
@@ -58,55 +39,47 @@ inline void start_new_file(std::int64_t point_limit, std::int64_t curve_limit) {
 // What the catalogue leaves when the user takes curve `id` of E-101 without
 // viewing its points: the curve current in the display units, no suppression.
 inline void choose_curve(std::int64_t id, std::int64_t& raw_point_count) {
-  std::int64_t indicator = 0, status = 0;
+  std::int64_t status = 0;
   TKUNIT("SI  ", 0, {}, {}, status);
-  TKSHCR("E-101", "", "HCURVE", id, raw_point_count, indicator);
-  TKHCUR("E-101", "", "HCURVE", id, raw_point_count, SFT_HIPROP.PTSTAT, SFT_HIPROP.TEMP,
-         SFT_HIPROP.PRES, SFT_HIPROP.VFRAC, SFT_HIPROP.DUTY, status);
+  LoadChosenCurve("E-101", "", "HCURVE", id, raw_point_count);
   SFT_HIPROP.SUPPRESS = 0;
 }
 
 // A unit table as the driver hands it to the toolkit before the writer runs.
 struct Units {
   const char* set;
-  std::vector<std::pair<const char*, const char*>> table;
+  UnitEntries table;
 
-  void apply() const {
-    std::vector<Text<12>> names;
-    std::vector<Text<16>> labels;
-    for (const auto& [name, label] : table) {
-      names.emplace_back(name);
-      labels.emplace_back(label);
-    }
-    std::int64_t status = -1;
-    TKUNIT(set, static_cast<std::int64_t>(names.size()), names, labels, status);
-    EXPECT_EQ(status, 0);
-  }
+  void apply() const { EXPECT_EQ(ApplyUnits(set, table), 0); }
 };
 
-// A scratch interface file that is removed again.
-class ScratchFile {
- public:
-  ScratchFile() {
-    path_ = (std::filesystem::temp_directory_path() /
-             ("curvex-writer-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++)))
-                .string();
+// One file of E-101 curves as the curve loop writes it: each curve chosen, the
+// output units applied, the writer run (write(console, file, id, raw point
+// count)), the records committed and NEWFILE cleared. The file and the console
+// lines must be testdata/expected/<expected><extension> and <expected>.console,
+// and every answer read.
+template <typename WriteCurve>
+void expect_whole_file(const char* expected, const char* extension, std::int64_t curve_limit,
+                       const Units& units, const std::vector<std::int64_t>& curves,
+                       const std::string& answers, WriteCurve write) {
+  ScriptedConsole session(answers);
+  ScratchFile scratch("curvex-writer");
+  InterfaceFile file;
+  ASSERT_EQ(file.open(scratch.path()), 0);
+  start_new_file(12, curve_limit);
+  for (std::int64_t id : curves) {
+    std::int64_t raw_point_count = 0;
+    choose_curve(id, raw_point_count);
+    units.apply();
+    write(session.console, file, id, raw_point_count);
+    ASSERT_TRUE(file.commit());
+    SFT_HIHEAT.NEWFILE = 0;
   }
-  ~ScratchFile() { std::remove(path_.c_str()); }
-  const std::string& path() const { return path_; }
-
- private:
-  static int& counter() {
-    static int n = 0;
-    return n;
-  }
-  std::string path_;
-};
-
-inline std::string lines(std::initializer_list<const char*> answers) {
-  std::string s;
-  for (const char* a : answers) s += std::string(a) + "\n";
-  return s;
+  ASSERT_TRUE(file.close());
+  const std::string base = std::string(CURVEX_TEST_DIR) + "/testdata/expected/" + expected;
+  EXPECT_EQ(ReadExistingFile(scratch.path()), ReadExistingFile(base + extension));
+  EXPECT_EQ(session.transcript(), ReadExistingFile(base + ".console"));
+  EXPECT_EQ(session.in.peek(), std::char_traits<char>::eof()) << "answers left unread";
 }
 
 }  // namespace curvex::writer_test

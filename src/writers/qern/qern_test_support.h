@@ -5,23 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <string_view>
 
-#include "console/ask.h"
-#include "console/console.h"
 #include "console/interface_file.h"
 #include "console/text.h"
 #include "curves/shared_records.h"
 #include "curves/toolkit.h"
+#include "tests/support/scratch.h"
+#include "tests/support/scripted_console.h"
+#include "tests/support/summary_fixture.h"
 
 namespace curvex::qern_test {
 
@@ -29,25 +24,21 @@ inline std::string TestData(std::string_view name) {
   return std::string(CURVEX_TEST_DIR) + "/testdata/" + std::string(name);
 }
 
-inline std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_support::ApplyUnits;
+using test_support::HelpText;
+using test_support::ReadFile;
 
 // Opens the fixture and initialises the toolkit in plain SI; the run texts go
 // into SFT_HIINFO as the driver has them (the summary file name is the driver's).
 inline void OpenSummary(std::string_view name = "qern_curves.sum") {
   TKCLOS(kSummaryChannel);
-  std::string full_path;
-  ASSERT_EQ(TKOPEN(kSummaryChannel, TestData(name), full_path), 0);
-  std::int64_t status = -1;
-  TKINIT("SI  ", 1, kSummaryChannel, 3, Text<255>(), 4, Text<255>(), kMissingValue, status);
-  ASSERT_EQ(status, 0);
+  ASSERT_NO_FATAL_FAILURE(test_support::OpenSummary(TestData(name)));
   std::int64_t six[6];
   std::int64_t three[3];
   TKINFO(SFT_HIINFO.release, SFT_HIINFO.run_name, SFT_HIINFO.run_date, SFT_HIINFO.run_text, six,
          SFT_HIINFI.block_count, three);
   SFT_HIINFO.summary_file_name = "/runs/qern_curves.sum";
+  std::int64_t status = -1;
   TKUNIT("SI  ", 0, {}, {}, status);
   ASSERT_EQ(status, 0);
 }
@@ -69,45 +60,25 @@ inline std::int64_t ChooseCurve(std::string_view block, std::int64_t id, bool su
   std::int64_t points = 0;
   std::int64_t indicator = 0;
   TKSHCR(Text<128>(block), Text<8>(), Text<16>("HCURVE"), id, points, indicator);
-  for (auto& mark : SFT_HIPROP.ERRMARK) mark = 0;
-  for (std::int64_t p : error_points) SFT_HIPROP.ERRMARK[p - 1] = -1;
-  SFT_HIPROP.NERRPT = static_cast<std::int64_t>(error_points.size());
+  test_support::MarkErrorPoints(error_points);
   SFT_HIPROP.SUPPRESS = suppress ? 1 : 0;
   return points;
 }
 
-// The help text as the console shows it, its three pauses answered.
-inline std::string HelpText() {
-  std::istringstream in("\n\n\n");
-  std::ostringstream out;
-  Console console(in, out);
-  show_help(console);
-  return out.str();
-}
-
-// A console over string streams and an interface file in a scratch directory.
-struct Session {
+// A console over string streams and an interface file in a scratch directory
+// of its own (ctest runs the tests as processes side by side).
+struct Session : test_support::ScriptedConsole {
   explicit Session(std::string answers, std::string_view file_name = "qern_test.dat")
-      : in(std::move(answers)), console(in, out) {
-    // ctest runs the tests as processes side by side: a name of their own each.
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    path = ::testing::TempDir() + std::to_string(::getpid()) + "_" +
-           (test != nullptr ? std::string(test->name()) + "_" : std::string()) +
-           std::string(file_name);
+      : ScriptedConsole(std::move(answers)), path(scratch.file(std::string(file_name))) {
     EXPECT_EQ(file.open(path), 0);
   }
-  ~Session() {
-    file.close();
-    std::remove(path.c_str());
-  }
+  ~Session() { file.close(); }
   std::string Contents() {
     file.close();
-    return ReadWholeFile(path);
+    return ReadFile(path);
   }
 
-  std::istringstream in;
-  std::ostringstream out;
-  Console console;
+  test_support::ScratchDir scratch{"curvex-qern"};
   InterfaceFile file;
   std::string path;
 };

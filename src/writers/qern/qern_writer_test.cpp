@@ -16,7 +16,7 @@ namespace {
 using qern_test::ChooseCurve;
 using qern_test::LinesBetween;
 using qern_test::OpenSummary;
-using qern_test::ReadWholeFile;
+using qern_test::ReadFile;
 using qern_test::Session;
 using qern_test::StartFile;
 using qern_test::TestData;
@@ -69,7 +69,7 @@ TEST_F(QernWriterTest, TwoPhaseHotCurveThinnedToThePointLimit) {
     StartFile(c.point_limit);
     Session session("BOILER FEED\nCASE A\nWATER\n");
     WriteCurve(session, "E-101", 1);
-    EXPECT_EQ(session.Contents(), ReadWholeFile(TestData("expected/" + c.expected_file)));
+    EXPECT_EQ(session.Contents(), ReadFile(TestData("expected/" + c.expected_file)));
     EXPECT_EQ(session.out.str(), kHeaderQuestions + kHotFluidQuestion + kHotTwoPhaseMessages);
     EXPECT_EQ(SFT_HIHEAT.NHOT, 1);
     EXPECT_EQ(SFT_HIHEAT.NCOLD, 0);
@@ -86,7 +86,7 @@ TEST_F(QernWriterTest, LaterCurvesAddAPropertyDataSetToTheirSide) {
   WriteCurve(session, "E-101", 1);
   WriteCurve(session, "E-101", 2);
   WriteCurve(session, "E-201", 1);
-  EXPECT_EQ(session.Contents(), ReadWholeFile(TestData("expected/three_curves_10.dat")));
+  EXPECT_EQ(session.Contents(), ReadFile(TestData("expected/three_curves_10.dat")));
   EXPECT_EQ(session.out.str(),
             kHeaderQuestions + kHotFluidQuestion + kHotTwoPhaseMessages + kColdFluidQuestion);
   EXPECT_EQ(SFT_HIHEAT.NHOT, 2);
@@ -155,7 +155,7 @@ TEST_F(QernWriterTest, SuppressedErrorPointsAreRemovedOnceFromEveryProfile) {
   SFT_HIHEAT.NEWFILE = 0;
   Session session("STEAM\n");
   WriteCurve(session, "E-101", 3, 1, true, {3});
-  EXPECT_EQ(session.Contents(), ReadWholeFile(TestData("expected/suppressed_error_point.dat")));
+  EXPECT_EQ(session.Contents(), ReadFile(TestData("expected/suppressed_error_point.dat")));
   EXPECT_EQ(session.out.str(), kHotFluidQuestion);
   EXPECT_EQ(SFT_HIPROP.SUPPRESS, 1) << "the writer restores the user's choice";
 
@@ -251,16 +251,7 @@ TEST_F(QernWriterTest, LabelsAndValuesComeInTheFilesUnitSet) {
   const char* set_names[] = {"", "SI  ", "ENG ", "MET "};
   for (const UnitsCase& c : kUnitsCases) {
     SCOPED_TRACE(set_names[c.output_unit_set]);
-    std::vector<Text<12>> names;
-    std::vector<Text<16>> labels;
-    for (const auto& [name, label] : c.table) {
-      names.emplace_back(name);
-      labels.emplace_back(label);
-    }
-    std::int64_t status = -1;
-    TKUNIT(set_names[c.output_unit_set], static_cast<std::int64_t>(names.size()), names, labels,
-           status);
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(qern_test::ApplyUnits(set_names[c.output_unit_set], c.table), 0);
     StartFile(10);
     SFT_HIHEAT.NEWFILE = 0;
     Session session("COOLANT\n");
