@@ -628,7 +628,7 @@ TEST(ToolkitRoutines, OpeningFilesOnChannels) {
   EXPECT_EQ(full, "unchanged");
   EXPECT_EQ(TKOPEN(5, dir.path().string(), full), EISDIR);
   // The part before a NUL byte names another file, which is not opened.
-  dir.file("case1", "not the summary file");
+  dir.write("case1", "not the summary file");
   EXPECT_EQ(TKOPEN(5, (dir.path() / "case1").string() + std::string(1, '\0') + ".sum", full),
             EINVAL);
   EXPECT_EQ(full, "unchanged");

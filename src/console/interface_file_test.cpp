@@ -119,10 +119,10 @@ TEST_F(InterfaceFileTest, DeletingAnEmptyFileLeavesWhatIsNotThatFile) {
     const fs::path path = file("run.dat");
     InterfaceFile out;
     ASSERT_EQ(out.open(path.string()), 0);
-    put_file(file("other.dat"), "another program's file\n");
+    WriteFile(file("other.dat"), "another program's file\n");
     fs::rename(file("other.dat"), path);
     out.close_and_delete();
-    EXPECT_EQ(read_file(path), "another program's file\n");
+    EXPECT_EQ(ReadFile(path), "another program's file\n");
   }
   // A device the name leads to survives: a node of our own, like /dev/null.
   const fs::path device = file("null.dat");
@@ -147,11 +147,11 @@ TEST_F(InterfaceFileTest, AFileThatCannotBeOpenedGivesTheSystemsErrorNumber) {
 TEST_F(InterfaceFileTest, ANameWithANulByteIsNoFileAndTouchesNone) {
   // The part before the NUL names a file that must survive.
   const fs::path before_nul = file("run.sum");
-  put_file(before_nul, "the summary file\n");
+  WriteFile(before_nul, "the summary file\n");
   InterfaceFile out;
   EXPECT_EQ(out.open(before_nul.string() + std::string(1, '\0') + ".dat"), EINVAL);
   EXPECT_FALSE(out.is_open());
-  EXPECT_EQ(read_file(before_nul), "the summary file\n");
+  EXPECT_EQ(ReadFile(before_nul), "the summary file\n");
   out.close_and_delete();
   EXPECT_TRUE(fs::exists(before_nul));
 }

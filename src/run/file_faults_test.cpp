@@ -9,13 +9,14 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "console/console.h"
 #include "console/record.h"
 #include "run/curvex.h"
+#include "tests/support/scratch.h"
 
 namespace curvex {
 namespace {
@@ -25,21 +26,19 @@ namespace fs = std::filesystem;
 class FileFaultTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "curvex-faults-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    scratch_ = fs::canonical(pattern);
+    ASSERT_TRUE(dir_.made());
+    scratch_ = dir_.path();
     fs::copy_file(fs::path(CURVEX_SOURCE_DIR) / "tests/sessions/fixtures/robust-exchanger.sum",
                   scratch_ / "RUN.sum");
-    std::ofstream(scratch_ / "CURVEX.NAM") << "Name file of the run\nRUN\n";
-    previous_ = fs::current_path();
-    fs::current_path(scratch_);
+    test_support::WriteFile(scratch_ / "CURVEX.NAM", "Name file of the run\nRUN\n");
+    here_ = std::make_unique<test_support::CurrentDirectory>(scratch_);
   }
   void TearDown() override {
-    fs::current_path(previous_);
+    here_.reset();
+    // Before the scratch directory goes: a mount inside it, and a directory it may not enter.
     if (!mounted_.empty()) ::umount2(mounted_.c_str(), MNT_DETACH);
     std::error_code ec;
     fs::permissions(scratch_ / "ro", fs::perms::owner_all, ec);
-    fs::remove_all(scratch_, ec);
   }
 
   // The transcript after the 22 banner lines.
@@ -54,8 +53,9 @@ class FileFaultTest : public ::testing::Test {
     return at == std::string::npos ? text : text.substr(at);
   }
 
+  test_support::ScratchDir dir_{"curvex-faults"};
   fs::path scratch_;
-  fs::path previous_;
+  std::unique_ptr<test_support::CurrentDirectory> here_;
   std::string mounted_;
 };
 
