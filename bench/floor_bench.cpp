@@ -4,10 +4,14 @@
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <string>
 
 #include "bench/bench_file.h"
+#include "toolkit/summary_bytes.h"
 
 namespace curvex::bench {
 namespace {
@@ -55,10 +59,8 @@ simdjson::error_code Walk(od::value value, Tally& tally) {
   }
 }
 
-// Reads the file and every number in it; the error, if any, as text.
-std::string ReadEveryNumber(const std::string& path, Tally& tally) {
-  simdjson::padded_string text;
-  if (auto error = simdjson::padded_string::load(path).get(text)) return simdjson::error_message(error);
+// Parses the text and reads every number in it; the error, if any, as text.
+std::string WalkEveryNumber(simdjson::padded_string_view text, Tally& tally) {
   od::parser parser;
   od::document document;
   if (auto error = parser.iterate(text).get(document)) return simdjson::error_message(error);
@@ -68,11 +70,33 @@ std::string ReadEveryNumber(const std::string& path, Tally& tally) {
   return {};
 }
 
-void BM_Floor(benchmark::State& state) {
+// Reads the file the library's own way, and every number in it.
+std::string ReadEveryNumber(const std::string& path, Tally& tally) {
+  simdjson::padded_string text;
+  if (auto error = simdjson::padded_string::load(path).get(text)) return simdjson::error_message(error);
+  return WalkEveryNumber(text, tally);
+}
+
+// The same, with the file read into the buffer the toolkit reads it into
+// (mapped memory that may be backed by huge pages), so that the report can show
+// how much of CURVEX's lead over the floor is that buffer alone.
+std::string ReadEveryNumberFromToolkitBuffer(const std::string& path, Tally& tally) {
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return "the file cannot be opened";
+  toolkit::SummaryBytes bytes;
+  int error = bytes.read_file(fd);
+  close(fd);
+  if (error != 0) return "the file cannot be read";
+  return WalkEveryNumber(simdjson::padded_string_view(bytes.data(), bytes.size(), bytes.capacity()),
+                         tally);
+}
+
+void FloorOf(benchmark::State& state,
+             std::string (*read)(const std::string&, Tally&)) {
   Tally tally;
   for (auto _ : state) {
     tally = Tally{};
-    std::string error = ReadEveryNumber(SummaryPath(), tally);
+    std::string error = read(SummaryPath(), tally);
     if (!error.empty()) {
       state.SkipWithError(error.c_str());
       return;
@@ -88,10 +112,16 @@ void BM_Floor(benchmark::State& state) {
   state.SetLabel(std::string("index ") + simdjson::get_active_implementation()->name() +
                  ", walk " + SIMDJSON_STRINGIFY(SIMDJSON_BUILTIN_IMPLEMENTATION));
 }
+void BM_Floor(benchmark::State& state) { FloorOf(state, ReadEveryNumber); }
+void BM_FloorToolkitBuffer(benchmark::State& state) {
+  FloorOf(state, ReadEveryNumberFromToolkitBuffer);
+}
+
 // One read per process, as a run of CURVEX reads its file once: a second read
 // in the same process would find memory the first one left behind and caches
 // warmed by it. The driver runs the process again for every repetition.
 BENCHMARK(BM_Floor)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FloorToolkitBuffer)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace curvex::bench

@@ -10,6 +10,8 @@ generator's source and flags, so a changed generator makes it again). Then, in
 the same run and on the same file:
 
   floor      simdjson's on-demand reader alone reads the file and every number in it
+             (the targets use it; a second row reads the file into the toolkit's own
+             buffer first, to show what that buffer alone is worth)
   load       TKOPEN, TKINIT, TKINFO, TKBIDS and TKNHCR for every block: the time to
              the first block list
   next file  TKINIT again to the block list, for a second interface file of the
@@ -322,7 +324,8 @@ def measure(build, sizes, repetitions):
     # kinds and the files take turns, so that a change of the machine's load
     # touches them alike; the small file's runs are short and the most
     # sensitive to a busy machine, so it has three turns to the others' one.
-    runs = {size_mb: {"floor": [], "load": [], **{name: [] for name in f["sessions"]}}
+    runs = {size_mb: {"floor": [], "floor_buffer": [], "load": [],
+                      **{name: [] for name in f["sessions"]}}
             for size_mb, f in files.items()}
     for round_number in range(repetitions):
         print(f"round {round_number + 1} of {repetitions} ...", flush=True)
@@ -331,6 +334,8 @@ def measure(build, sizes, repetitions):
                 r = runs[size_mb]
                 r["floor"].append(google_benchmark(build, f["file"],
                                                    "BM_Floor/iterations:1/real_time", 1))
+                r["floor_buffer"].append(google_benchmark(
+                    build, f["file"], "BM_FloorToolkitBuffer/iterations:1/real_time", 1))
                 r["load"].append(google_benchmark(build, f["file"],
                                                   "BM_FirstBlockList/iterations:1/real_time", 1))
                 for name, session in f["sessions"].items():
@@ -382,6 +387,7 @@ def report(results, info, repetitions):
         name = f"{r['bytes'] / MB:.1f} MB"
         floor = r["floor"]["seconds"]
         rows = [("floor (simdjson reads every number)", r["floor"]),
+                ("floor, file in the toolkit's buffer", r["floor_buffer"]),
                 ("TKINIT to first block list", r["load"]),
                 ("QERN session, 24 curves", r["qern"]),
                 ("QELS session, 10 curves", r["qels"]),

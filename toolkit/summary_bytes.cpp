@@ -1,5 +1,6 @@
 #include "toolkit/summary_bytes.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,9 +9,33 @@
 
 namespace curvex::toolkit {
 
+namespace {
+constexpr std::size_t kMappedFrom = std::size_t{4} << 20;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+}  // namespace
+
+void BufferRelease::operator()(char* p) const {
+  if (mapped) munmap(p, mapped);
+  else delete[] p;
+}
+
+SummaryBytes::Buffer SummaryBytes::make_buffer(std::size_t bytes) {
+  if (bytes >= kMappedFrom) {
+    std::size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p != MAP_FAILED) {
+#ifdef MADV_HUGEPAGE
+      madvise(p, length, MADV_HUGEPAGE);  // a hint: without huge pages it is ordinary memory
+#endif
+      return Buffer(static_cast<char*>(p), BufferRelease{length});
+    }
+  }
+  return Buffer(new char[bytes], BufferRelease{});
+}
+
 void SummaryBytes::allocate(std::size_t size) {
   // Not value-initialised: the file's bytes overwrite it, only the padding is set.
-  data_.reset(new char[size + kPadding]);
+  data_ = make_buffer(size + kPadding);
   size_ = size;
   std::memset(data_.get() + size, ' ', kPadding);
 }
@@ -31,12 +56,12 @@ int SummaryBytes::read_file(int fd) {
   if (fstat(fd, &st) != 0) return errno;
   if (S_ISDIR(st.st_mode)) return EISDIR;
   std::size_t expected = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
-  std::unique_ptr<char[]> buf(new char[expected + kPadding]);
+  Buffer buf = make_buffer(expected + kPadding);
   std::size_t room = expected + kPadding, got = 0;
   for (;;) {
     if (got == room) {  // the file grew while it was read (or reports no size): make room
       std::size_t bigger = room * 2 + 65536;
-      std::unique_ptr<char[]> grown(new char[bigger]);
+      Buffer grown = make_buffer(bigger);
       std::memcpy(grown.get(), buf.get(), got);
       buf = std::move(grown);
       room = bigger;
@@ -50,7 +75,7 @@ int SummaryBytes::read_file(int fd) {
     got += static_cast<std::size_t>(n);
   }
   if (room - got < kPadding) {
-    std::unique_ptr<char[]> grown(new char[got + kPadding]);
+    Buffer grown = make_buffer(got + kPadding);
     std::memcpy(grown.get(), buf.get(), got);
     buf = std::move(grown);
   }

@@ -10,6 +10,14 @@
 
 namespace curvex::toolkit {
 
+// Large buffers are mapped memory that may be backed by huge pages: a summary
+// file of many megabytes then costs a few hundred page faults instead of
+// thousands, which is most of what reading it into memory costs.
+struct BufferRelease {
+  std::size_t mapped = 0;  // 0: allocated with new[]
+  void operator()(char* p) const;
+};
+
 class SummaryBytes {
  public:
   static constexpr std::size_t kPadding = 64;
@@ -32,7 +40,10 @@ class SummaryBytes {
  private:
   void allocate(std::size_t size);
 
-  std::unique_ptr<char[]> data_;
+  using Buffer = std::unique_ptr<char, BufferRelease>;
+  static Buffer make_buffer(std::size_t bytes);
+
+  Buffer data_;
   std::size_t size_ = 0;
 };
 
