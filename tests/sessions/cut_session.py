@@ -21,10 +21,7 @@ each question in turn. Every cut run must
 Usage: cut_session.py CURVEX CASE_DIR
 """
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import run_session  # noqa: E402  (the case format and the scratch directory set-up)
@@ -42,21 +39,8 @@ def answer_lines(answers):
 
 
 def run_cut(curvex, case_dir, answers):
-    scratch = tempfile.mkdtemp(prefix="curvex-cut-")
-    try:
-        run_session.prepare(case_dir, scratch)
-        before = run_session.snapshot(scratch)
-        try:
-            status, stdout, stderr = run_session.run_case(curvex, case_dir, answers, scratch)
-        except subprocess.TimeoutExpired:
-            return None
-        after = run_session.snapshot(scratch)
-        changed = {name: run_session.with_placeholder(data, scratch)
-                   for name, data in after.items() if before.get(name) != data}
-        return (status, run_session.after_banner(run_session.with_placeholder(stdout, scratch)),
-                run_session.with_placeholder(stderr, scratch), changed)
-    finally:
-        shutil.rmtree(scratch, ignore_errors=True)
+    result = run_session.run_in_scratch(curvex, case_dir, answers, "curvex-cut-")
+    return None if result is None else result[:4]
 
 
 def main():

@@ -24,11 +24,8 @@ Usage: fault_session.py CURVEX CASE_DIR
 """
 import os
 import resource
-import shutil
 import signal
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import run_session  # noqa: E402  (the case format and the scratch directory set-up)
@@ -41,34 +38,18 @@ SANITIZER_MARKS = (b"AddressSanitizer", b"LeakSanitizer", b"UndefinedBehaviorSan
 
 def run(curvex, case_dir, answers, file_size_limit=None):
     """file_size_limit: None, or a function of the scratch directory giving the limit."""
-    scratch = tempfile.mkdtemp(prefix="curvex-fault-")
-    limit_bytes = file_size_limit(scratch) if file_size_limit else None
+    def limiter(scratch):
+        limit_bytes = file_size_limit(scratch)
 
-    def limit():
-        # An ignored SIGXFSZ stays ignored across exec: a write beyond the limit
-        # then fails with EFBIG instead of killing the program.
-        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-        resource.setrlimit(resource.RLIMIT_FSIZE, (limit_bytes, limit_bytes))
+        def limit():
+            # An ignored SIGXFSZ stays ignored across exec: a write beyond the limit
+            # then fails with EFBIG instead of killing the program.
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (limit_bytes, limit_bytes))
+        return limit
 
-    try:
-        run_session.prepare(case_dir, scratch)
-        before = run_session.snapshot(scratch)
-        try:
-            proc = subprocess.run([curvex], input=answers, stdout=subprocess.PIPE,
-                                  stderr=subprocess.PIPE, cwd=scratch,
-                                  env=run_session.environment(case_dir), timeout=60,
-                                  preexec_fn=limit if file_size_limit is not None else None)
-        except subprocess.TimeoutExpired:
-            return None
-        after = run_session.snapshot(scratch)
-        changed = {name: run_session.with_placeholder(data, scratch)
-                   for name, data in after.items() if before.get(name) != data}
-        gone = sorted(set(before) - set(after))
-        stdout = run_session.after_banner(run_session.with_placeholder(proc.stdout, scratch))
-        stderr = run_session.with_placeholder(proc.stderr, scratch)
-        return proc.returncode, stdout, stderr, changed, gone
-    finally:
-        shutil.rmtree(scratch, ignore_errors=True)
+    return run_session.run_in_scratch(curvex, case_dir, answers, "curvex-fault-",
+                                      limiter if file_size_limit is not None else None)
 
 
 def with_crlf(answers):

@@ -98,6 +98,33 @@ def run_case(curvex, case_dir, answers, scratch):
     return proc.returncode, proc.stdout, proc.stderr
 
 
+def run_in_scratch(curvex, case_dir, answers, prefix, preexec_for=None):
+    """Runs the case with the answers in a fresh scratch directory, removed after.
+    preexec_for(scratch), when given, returns what runs in the child before curvex.
+    Returns None when curvex did not end in time, else (status, stdout after the
+    banner, stderr, the new or changed files, the files gone), the scratch path
+    written as @SCRATCH@ throughout."""
+    scratch = tempfile.mkdtemp(prefix=prefix)
+    try:
+        prepare(case_dir, scratch)
+        before = snapshot(scratch)
+        try:
+            proc = subprocess.run([curvex], input=answers, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, cwd=scratch,
+                                  env=environment(case_dir), timeout=60,
+                                  preexec_fn=preexec_for(scratch) if preexec_for else None)
+        except subprocess.TimeoutExpired:
+            return None
+        after = snapshot(scratch)
+        changed = {name: with_placeholder(data, scratch)
+                   for name, data in after.items() if before.get(name) != data}
+        gone = sorted(set(before) - set(after))
+        return (proc.returncode, after_banner(with_placeholder(proc.stdout, scratch)),
+                with_placeholder(proc.stderr, scratch), changed, gone)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
 def with_placeholder(data, scratch):
     """Writes the scratch directory's path (as given and as resolved) as @SCRATCH@."""
     for path in sorted({os.path.realpath(scratch), scratch}, key=len, reverse=True):
