@@ -10,7 +10,7 @@
 
 #include "bench/bench_file.h"
 #include "curves/shared_records.h"
-#include "curves/toolkit.h"
+#include "toolkit/toolkit.h"
 
 namespace curvex::bench {
 namespace {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/bench_file.h"
+#include "platform/files.h"
 #include "toolkit/summary_bytes.h"
 
 namespace curvex::bench {
@@ -81,11 +82,11 @@ std::string ReadEveryNumber(const std::string& path, Tally& tally) {
 // (mapped memory that may be backed by huge pages), so that the report can show
 // how much of CURVEX's lead over the floor is that buffer alone.
 std::string ReadEveryNumberFromToolkitBuffer(const std::string& path, Tally& tally) {
-  int fd = open(path.c_str(), O_RDONLY);
-  if (fd < 0) return "the file cannot be opened";
+  platform::FileHandle handle = platform::kNoFile;
+  if (platform::OpenForReading(path, handle) != 0) return "the file cannot be opened";
   toolkit::SummaryBytes bytes;
-  int error = bytes.read_file(fd);
-  close(fd);
+  int error = bytes.read_file(handle);
+  platform::CloseFile(handle);
   if (error != 0) return "the file cannot be read";
   return WalkEveryNumber(simdjson::padded_string_view(bytes.data(), bytes.size(), bytes.capacity()),
                          tally);

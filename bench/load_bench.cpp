@@ -11,7 +11,7 @@
 
 #include "bench/bench_file.h"
 #include "curves/shared_records.h"
-#include "curves/toolkit.h"
+#include "toolkit/toolkit.h"
 #include "toolkit/toolkit_internal.h"
 
 namespace curvex::bench {

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "curves/toolkit.h"
+#include "toolkit/toolkit.h"
 #include "toolkit/summary_check.h"
 
 namespace {

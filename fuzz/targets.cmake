@@ -7,8 +7,8 @@
 curvex_fuzz_target(record record_fuzz.cpp CORPUS record LIBS curvex_console)
 
 # The summary file reader, once the toolkit is there.
-if(EXISTS ${CURVEX_FUZZ_ROOT}/toolkit/toolkit.cpp)
-  curvex_fuzz_target(summary summary_fuzz.cpp CORPUS summary LIBS curvex_curves)
+if(EXISTS ${CURVEX_FUZZ_ROOT}/src/toolkit/toolkit.cpp)
+  curvex_fuzz_target(summary summary_fuzz.cpp CORPUS summary LIBS curvex_toolkit)
 endif()
 
 # The whole dialogue, one target per interface kind, once the driver runs it.

@@ -7,9 +7,6 @@
 //
 // Exit status: 0 when every file is valid, 1 when one breaks the format, 2 when
 // one cannot be read (or no file is named); the highest applies.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -20,7 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/text.h"
+#include "platform/files.h"
+#include "text/text.h"
 #include "curves/catalogue_rules.h"
 #include "toolkit/summary_bytes.h"
 #include "toolkit/summary_check.h"
@@ -160,13 +158,14 @@ void overview(const std::string& file, const SummaryBytes& bytes, const SummaryI
 }
 
 int check_file(const std::string& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  curvex::platform::FileHandle handle = curvex::platform::kNoFile;
   SummaryBytes bytes;
-  const int error = fd < 0 ? errno : bytes.read_file(fd);
-  if (fd >= 0) ::close(fd);
+  int error = curvex::platform::OpenForReading(file, handle);
+  if (error == 0) error = bytes.read_file(handle);
+  curvex::platform::CloseFile(handle);
   if (error != 0) {
     std::fflush(stdout);
-    std::fprintf(stderr, "curvex-check: %s: cannot be read: %s\n", file.c_str(), std::strerror(error));
+    std::fprintf(stderr, "curvex-check: %s: cannot be read: %s\n", file.c_str(), curvex::platform::ErrorText(error).c_str());
     return kUnreadable;
   }
   SummaryIndex index;

@@ -13,7 +13,7 @@ import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-INVALID = "toolkit/testdata/invalid/"
+INVALID = "src/toolkit/testdata/invalid/"
 
 # (files, exit status, expected standard output); paths relative to the repository root.
 CASES = [
@@ -72,9 +72,9 @@ CASES = [
      "      properties: MASSFLMX TOTAL\n"),
     # Columns, kinds, curves without profiles, a block without Hcurves, both bases, and
     # a valid file after a bad one: the worse status counts.
-    ([INVALID + "wrong-version.sum", "toolkit/testdata/variants.sum"], 1,
+    ([INVALID + "wrong-version.sum", "src/toolkit/testdata/variants.sum"], 1,
      INVALID + 'wrong-version.sum:1:44: "version" must be 1, not 2\n'
-     "toolkit/testdata/variants.sum: valid summary file\n"
+     "src/toolkit/testdata/variants.sum: valid summary file\n"
      '  release "13.2", runid "VARIANTS", date ""\n'
      '  text "no date member: the date is blank"\n'
      "  3 blocks, 2 with Hcurves, 4 Hcurves\n"

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "console/record.h"
-#include "console/text.h"
+#include "text/text.h"
 
 namespace curvex {
 

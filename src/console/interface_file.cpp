@@ -1,9 +1,9 @@
 #include "console/interface_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <optional>
+
+#include "platform/files.h"
 
 namespace curvex {
 
@@ -50,7 +50,7 @@ bool InterfaceFile::commit() {
   // Take back the part of the records that did reach the file, so that the file
   // still ends after the last whole commit. The stream keeps its error mark, so
   // close() reports the refusal too.
-  if (start >= 0 && ::ftruncate(::fileno(file_), start) == 0)
+  if (start >= 0 && platform::TruncateStream(file_, start))
     std::fseek(file_, start, SEEK_SET);
   return false;
 }
@@ -69,14 +69,11 @@ void InterfaceFile::close_and_delete() {
   if (file_ == nullptr) return;
   // Only the regular file that was opened is deleted: the name may lead to a
   // device (a link to /dev/null) or, by now, to another file.
-  struct stat opened {};
-  const bool known = ::fstat(::fileno(file_), &opened) == 0;
+  const std::optional<platform::FileIdentity> opened = platform::IdentityOfStream(file_);
   std::fclose(file_);
   file_ = nullptr;
-  struct stat named {};
-  if (known && S_ISREG(opened.st_mode) && ::stat(path_.c_str(), &named) == 0 &&
-      named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
-    std::remove(path_.c_str());
+  const std::optional<platform::FileIdentity> named = platform::IdentityOfName(path_);
+  if (opened && opened->regular && named && named->same_file(*opened)) platform::DeleteFile(path_);
 }
 
 }  // namespace curvex

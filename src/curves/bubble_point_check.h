@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "console/console.h"
-#include "console/text.h"
+#include "text/text.h"
 
 namespace curvex {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "curves/shared_records.h"
-#include "curves/toolkit.h"
+#include "toolkit/toolkit.h"
 #include "tests/support/scripted_console.h"
 #include "tests/support/summary_fixture.h"
 

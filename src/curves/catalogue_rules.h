@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "console/text.h"
+#include "text/text.h"
 
 namespace curvex {
 

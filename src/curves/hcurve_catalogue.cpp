@@ -8,7 +8,7 @@
 #include "console/ask.h"
 #include "curves/catalogue_rules.h"
 #include "curves/shared_records.h"
-#include "curves/toolkit.h"
+#include "toolkit/toolkit.h"
 
 namespace curvex {
 namespace {

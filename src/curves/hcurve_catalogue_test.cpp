@@ -6,7 +6,7 @@
 #include <string>
 
 #include "curves/shared_records.h"
-#include "curves/toolkit.h"
+#include "toolkit/toolkit.h"
 #include "tests/support/scratch.h"
 #include "tests/support/scripted_console.h"
 #include "tests/support/summary_fixture.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "console/text.h"
+#include "text/text.h"
 
 namespace curvex {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "console/console.h"
-#include "console/text.h"
+#include "text/text.h"
 
 namespace curvex {
 

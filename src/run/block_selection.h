@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/text.h"
+#include "text/text.h"
 
 namespace curvex {
 

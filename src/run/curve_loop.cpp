@@ -3,7 +3,7 @@
 #include "console/ask.h"
 #include "curves/hcurve_catalogue.h"
 #include "curves/shared_records.h"
-#include "curves/toolkit.h"
+#include "toolkit/toolkit.h"
 #include "run/block_selection.h"
 #include "run/interface_setup.h"
 #include "run/unit_tables.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "curves/shared_records.h"
-#include "curves/toolkit.h"
+#include "toolkit/toolkit.h"
 #include "tests/support/scratch.h"
 #include "tests/support/scripted_console.h"
 #include "tests/support/summary_fixture.h"

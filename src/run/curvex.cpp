@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "curves/toolkit.h"
+#include "toolkit/toolkit.h"
 #include "run/curve_loop.h"
 #include "run/run_record.h"
 #include "run/startup.h"

@@ -5,7 +5,7 @@
 #include "console/ask.h"
 #include "console/record.h"
 #include "curves/shared_records.h"
-#include "curves/toolkit.h"
+#include "toolkit/toolkit.h"
 #include "run/startup.h"
 #include "run/unit_tables.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/text.h"
+#include "text/text.h"
 #include "run/run_record.h"
 
 namespace curvex {

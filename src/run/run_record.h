@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "console/interface_file.h"
-#include "console/text.h"
+#include "text/text.h"
 #include "run/unit_tables.h"
 
 namespace curvex {

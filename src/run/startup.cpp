@@ -4,39 +4,23 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <fstream>
 #include <string_view>
 
 #include "console/ask.h"
+#include "platform/files.h"
 #include "curves/shared_records.h"
-#include "curves/toolkit.h"
+#include "toolkit/toolkit.h"
 #include "run/banner.h"
 
 namespace curvex {
 
 namespace {
 
-// The resolved path of an existing file or directory; empty when it has none.
-std::string ResolvedPath(const std::string& name) {
-  char* resolved = realpath(name.c_str(), nullptr);
-  if (resolved == nullptr) return {};
-  std::string path(resolved);
-  std::free(resolved);
-  return path;
-}
+using platform::CurrentDirectory;
+using platform::JoinPath;
 
-std::string CurrentDirectory() {
-  char buffer[PATH_MAX];
-  if (getcwd(buffer, sizeof buffer) == nullptr) return {};
-  return buffer;
-}
-
-std::string JoinPath(const std::string& directory, const std::string& name) {
-  if (!directory.empty() && directory.back() == '/') return directory + name;
-  return directory + "/" + name;
-}
+std::string ResolvedPath(const std::string& name) { return platform::FullPath(name); }
 
 // Drops the carriage return that a name file made on another system has
 // before its line ends.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/text.h"
+#include "text/text.h"
 #include "run/run_record.h"
 
 namespace curvex {

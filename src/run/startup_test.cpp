@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "curves/shared_records.h"
-#include "curves/toolkit.h"
+#include "toolkit/toolkit.h"
 #include "run/banner.h"
 #include "tests/support/scratch.h"
 #include "tests/support/scripted_console.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/text.h"
+#include "text/text.h"
 
 namespace curvex {
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "console/text.h"
+#include "text/text.h"
 #include "curves/shared_records.h"
-#include "curves/toolkit.h"
+#include "toolkit/toolkit.h"
 
 namespace curvex::test_support {
 

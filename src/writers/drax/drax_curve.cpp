@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "curves/shared_records.h"
-#include "curves/toolkit.h"
+#include "toolkit/toolkit.h"
 
 namespace curvex {
 

@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "console/interface_file.h"
-#include "console/text.h"
+#include "text/text.h"
 #include "writers/drax/drax_slot_list.h"
 
 namespace curvex {

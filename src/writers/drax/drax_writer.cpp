@@ -9,7 +9,7 @@
 #include "console/ask.h"
 #include "curves/bubble_point_check.h"
 #include "curves/shared_records.h"
-#include "curves/toolkit.h"
+#include "toolkit/toolkit.h"
 #include "writers/drax/drax_curve.h"
 
 namespace curvex {

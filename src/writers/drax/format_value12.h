@@ -1,7 +1,7 @@
 // The one rule by which every value of a D-RAX file becomes its 12-character text.
 #pragma once
 
-#include "console/text.h"
+#include "text/text.h"
 
 namespace curvex {
 

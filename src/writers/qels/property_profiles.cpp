@@ -9,7 +9,7 @@
 
 #include "curves/point_thinning.h"
 #include "curves/shared_records.h"
-#include "curves/toolkit.h"
+#include "toolkit/toolkit.h"
 
 namespace curvex {
 

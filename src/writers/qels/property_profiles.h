@@ -7,7 +7,7 @@
 
 #include "console/console.h"
 #include "console/interface_file.h"
-#include "console/text.h"
+#include "text/text.h"
 #include "writers/qels/property_cards.h"
 
 namespace curvex {

@@ -11,7 +11,7 @@
 #include "curves/bubble_point_check.h"
 #include "curves/curve_values.h"
 #include "curves/shared_records.h"
-#include "curves/toolkit.h"
+#include "toolkit/toolkit.h"
 #include "writers/qels/property_profiles.h"
 #include "writers/qels/stream_totals.h"
 

@@ -6,7 +6,7 @@
 
 #include "curves/curve_values.h"
 #include "curves/shared_records.h"
-#include "curves/toolkit.h"
+#include "toolkit/toolkit.h"
 
 namespace curvex {
 

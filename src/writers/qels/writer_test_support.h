@@ -11,7 +11,7 @@
 
 #include "console/interface_file.h"
 #include "curves/shared_records.h"
-#include "curves/toolkit.h"
+#include "toolkit/toolkit.h"
 #include "tests/support/scratch.h"
 #include "tests/support/scripted_console.h"
 #include "tests/support/summary_fixture.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/ask.h"
-#include "console/text.h"
+#include "text/text.h"
 #include "curves/shared_records.h"
 
 namespace curvex {

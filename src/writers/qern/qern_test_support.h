@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "console/interface_file.h"
-#include "console/text.h"
+#include "text/text.h"
 #include "curves/shared_records.h"
-#include "curves/toolkit.h"
+#include "toolkit/toolkit.h"
 #include "tests/support/scratch.h"
 #include "tests/support/scripted_console.h"
 #include "tests/support/summary_fixture.h"

@@ -10,7 +10,7 @@
 #include "curves/bubble_point_check.h"
 #include "curves/curve_values.h"
 #include "curves/shared_records.h"
-#include "curves/toolkit.h"
+#include "toolkit/toolkit.h"
 #include "writers/qern/qern_header.h"
 #include "writers/qern/qern_point_lists.h"
 #include "writers/qern/qern_profile.h"

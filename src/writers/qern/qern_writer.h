@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "console/interface_file.h"
-#include "console/text.h"
+#include "text/text.h"
 
 namespace curvex {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "curves/shared_records.h"
-#include "curves/toolkit.h"
+#include "toolkit/toolkit.h"
 #include "writers/qern/qern_test_support.h"
 
 namespace curvex {

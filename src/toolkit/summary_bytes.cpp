@@ -1,11 +1,12 @@
 #include "toolkit/summary_bytes.h"
 
 #include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+
+#include "platform/files.h"
 
 namespace curvex::toolkit {
 
@@ -50,12 +51,12 @@ void SummaryBytes::clear() {
   size_ = 0;
 }
 
-int SummaryBytes::read_file(int fd) {
+int SummaryBytes::read_file(platform::FileHandle file) {
   clear();
-  struct stat st;
-  if (fstat(fd, &st) != 0) return errno;
-  if (S_ISDIR(st.st_mode)) return EISDIR;
-  std::size_t expected = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  const std::optional<platform::FileIdentity> id = platform::IdentityOf(file);
+  if (!id) return EBADF;
+  if (id->directory) return EISDIR;
+  std::size_t expected = id->size > 0 ? static_cast<std::size_t>(id->size) : 0;
   Buffer buf = make_buffer(expected + kPadding);
   std::size_t room = expected + kPadding, got = 0;
   for (;;) {
@@ -66,13 +67,11 @@ int SummaryBytes::read_file(int fd) {
       buf = std::move(grown);
       room = bigger;
     }
-    ssize_t n = pread(fd, buf.get() + got, room - got, static_cast<off_t>(got));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
+    std::size_t n = 0;
+    if (int err = platform::ReadAt(file, static_cast<std::int64_t>(got), buf.get() + got, room - got, n))
+      return err;
     if (n == 0) break;
-    got += static_cast<std::size_t>(n);
+    got += n;
   }
   if (room - got < kPadding) {
     Buffer grown = make_buffer(got + kPadding);

@@ -1,7 +1,6 @@
-// Checking a summary file: every rule of the format is checked in one pass and
-// every broken rule is reported with its line and column; a syntax fault stops
-// the check, since nothing after it can be read. TKINIT reports the first
-// problem; a checking tool can report them all.
+// What a check of a summary file finds: its status and the problems with
+// their places. Both the reader, which finds them, and the checker, which
+// reports them, stand on these types.
 #pragma once
 
 #include <cstdint>
@@ -34,9 +33,6 @@ struct SummaryCheck {
   // broken rule; nullptr for a valid file.
   const SummaryProblem* decisive() const;
 };
-
-// Checks the bytes of a summary file.
-SummaryCheck CheckSummary(std::string_view bytes);
 
 // "file:line:column: message".
 std::string DescribeProblem(std::string_view file, const SummaryProblem& problem);

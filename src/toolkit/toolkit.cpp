@@ -1,9 +1,7 @@
 // The TK* routines over a JSON summary file. TKINIT checks the whole file once
 // and keeps its bytes and an index; a curve's arrays are read from the bytes
 // when they are asked for and converted into the current unit set.
-#include "curves/toolkit.h"
-
-#include <sys/stat.h>
+#include "toolkit/toolkit.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +10,7 @@
 #include <iostream>
 #include <optional>
 
+#include "platform/files.h"
 #include "toolkit/channels.h"
 #include "toolkit/property_table.h"
 #include "toolkit/summary_bytes.h"
@@ -31,26 +30,7 @@ using toolkit::Unit;
 // Values above this are missing, whatever their unit.
 constexpr double kMissingThreshold = 1e30;
 
-// What tells whether the file on the channel is still the one that was read.
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = -1;
-  timespec modified{};
-  timespec changed{};
-
-  bool operator==(const FileIdentity& o) const {
-    return device == o.device && inode == o.inode && size == o.size &&
-           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
-           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
-  }
-};
-
-std::optional<FileIdentity> IdentityOf(int fd) {
-  struct stat st;
-  if (fstat(fd, &st) != 0) return std::nullopt;
-  return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
-}
+using platform::FileIdentity;
 
 struct ToolkitState {
   toolkit::SummaryBytes bytes;
@@ -151,14 +131,14 @@ void TKINIT(const Text<4>& unit_set, std::int64_t /*one*/, std::int64_t summary_
     status = toolkit::kSummaryUnreadable;
     return;
   }
-  std::optional<FileIdentity> identity = IdentityOf(channel->fd);
+  std::optional<FileIdentity> identity = platform::IdentityOf(channel->handle);
   bool unchanged = s.ready && identity && s.identity && *identity == *s.identity &&
                    s.read_path == channel->full_path;
   if (!unchanged) {
     s.forget();  // the old bytes go before the new ones come
     ++s.reads;
-    if (int err = s.bytes.read_file(channel->fd)) {
-      Diagnose(channel->path + ": cannot be read: " + std::strerror(err));
+    if (int err = s.bytes.read_file(channel->handle)) {
+      Diagnose(channel->path + ": cannot be read: " + platform::ErrorText(err));
       s.forget();
       status = toolkit::kSummaryUnreadable;
       return;

@@ -1,4 +1,4 @@
-#include "curves/toolkit.h"
+#include "toolkit/toolkit.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

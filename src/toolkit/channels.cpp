@@ -1,15 +1,9 @@
 #include "toolkit/channels.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <map>
 
-#include "curves/toolkit.h"
+#include "platform/files.h"
+#include "toolkit/toolkit.h"
 
 namespace curvex {
 namespace {
@@ -32,25 +26,13 @@ const OpenChannel* FindChannel(std::int64_t channel) {
 
 int TKOPEN(std::int64_t channel, const std::string& path, std::string& full_path) {
   TKCLOS(channel);
-  // A NUL byte would end the name for the system: "case1\0.sum" would open case1.
-  if (path.find('\0') != std::string::npos) return EINVAL;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  struct stat st;
-  int err = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
-  if (err != 0) {
-    ::close(fd);
-    return err;
-  }
+  platform::FileHandle handle = platform::kNoFile;
+  if (int err = platform::OpenForReading(path, handle)) return err;
   toolkit::OpenChannel open;
-  open.fd = fd;
+  open.handle = handle;
   open.path = path;
-  if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-    open.full_path = resolved;
-    std::free(resolved);
-  } else {
-    open.full_path = path;
-  }
+  open.full_path = platform::FullPath(path);
+  if (open.full_path.empty()) open.full_path = path;
   full_path = open.full_path;
   Channels()[channel] = std::move(open);
   return 0;
@@ -59,7 +41,7 @@ int TKOPEN(std::int64_t channel, const std::string& path, std::string& full_path
 void TKCLOS(std::int64_t channel) {
   auto it = Channels().find(channel);
   if (it == Channels().end()) return;
-  ::close(it->second.fd);
+  platform::CloseFile(it->second.handle);
   Channels().erase(it);
 }
 

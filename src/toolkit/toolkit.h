@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "console/text.h"
+#include "text/text.h"
 
 namespace curvex {
 

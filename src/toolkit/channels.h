@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files.h"
+
 namespace curvex::toolkit {
 
 struct OpenChannel {
-  int fd = -1;
+  platform::FileHandle handle = platform::kNoFile;
   std::string path;       // as the caller named it, for messages
   std::string full_path;  // as the file system reports it
 };

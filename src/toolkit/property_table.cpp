@@ -1,6 +1,6 @@
 #include "toolkit/property_table.h"
 
-#include "console/text.h"
+#include "text/text.h"
 
 namespace curvex::toolkit {
 namespace {

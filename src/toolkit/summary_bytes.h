@@ -8,6 +8,8 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/files.h"
+
 namespace curvex::toolkit {
 
 // Large buffers are mapped memory that may be backed by huge pages: a summary
@@ -26,9 +28,9 @@ class SummaryBytes {
   explicit SummaryBytes(std::string_view text) { assign(text); }
 
   void assign(std::string_view text);
-  // Reads the whole file open on `fd` from its start, whatever the descriptor's
+  // Reads the whole file open as `file` from its start, whatever the file's
   // position. Returns 0, or the system's error number.
-  int read_file(int fd);
+  int read_file(platform::FileHandle file);
   void clear();
 
   const char* data() const { return data_.get(); }

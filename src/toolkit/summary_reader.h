@@ -7,7 +7,7 @@
 #include <span>
 
 #include "toolkit/summary_bytes.h"
-#include "toolkit/summary_check.h"
+#include "toolkit/summary_problem.h"
 #include "toolkit/summary_index.h"
 
 namespace curvex::toolkit {

@@ -10,7 +10,7 @@
 #include <span>
 #include <string_view>
 
-#include "console/text.h"
+#include "text/text.h"
 
 namespace curvex::toolkit {
 

@@ -1,8 +1,4 @@
-#include "toolkit/summary_check.h"
-
-#include "toolkit/summary_bytes.h"
-#include "toolkit/summary_index.h"
-#include "toolkit/summary_reader.h"
+#include "toolkit/summary_problem.h"
 
 namespace curvex::toolkit {
 
@@ -10,12 +6,6 @@ const SummaryProblem* SummaryCheck::decisive() const {
   if (problems.empty()) return nullptr;
   if (status == kSummaryNotJson) return &problems.back();
   return &problems.front();
-}
-
-SummaryCheck CheckSummary(std::string_view bytes) {
-  SummaryBytes copy(bytes);
-  SummaryIndex index;
-  return ReadSummary(copy, index);
 }
 
 std::string DescribeProblem(std::string_view file, const SummaryProblem& problem) {

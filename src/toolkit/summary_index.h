@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "console/text.h"
+#include "text/text.h"
 
 namespace curvex::toolkit {
 

@@ -1,0 +1,64 @@
+// What differs between operating systems, behind one small header: opening a
+// file for reading, positioned reads, the identity of an open file, full
+// paths and the current directory, and the text of an error number. One
+// implementation per system (files_posix.cpp, files_windows.cpp); nothing
+// above this folder asks which system it runs on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace curvex::platform {
+
+// An open file: a descriptor on POSIX, a handle on Windows. -1 is none.
+using FileHandle = std::intptr_t;
+inline constexpr FileHandle kNoFile = -1;
+
+// What tells whether a name still leads to the file that was read: the file
+// system's identity of the file, its size and its time stamps.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;  // inode; file index on Windows
+  std::int64_t size = -1;
+  std::int64_t modified_ns = 0;
+  std::int64_t changed_ns = 0;
+  bool regular = false;  // a regular file (not a directory, device or pipe)
+  bool directory = false;
+
+  bool same_file(const FileIdentity& o) const { return device == o.device && file == o.file; }
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// Opens `name` for reading only, never inherited by child processes. Returns
+// 0 or the system's error number (EISDIR for a directory).
+int OpenForReading(const std::string& name, FileHandle& handle);
+void CloseFile(FileHandle handle);
+
+// Reads up to `size` bytes at `offset`; fewer only at the end of the file.
+// Returns 0 or the system's error number; `got` is the count read.
+int ReadAt(FileHandle handle, std::int64_t offset, char* buffer, std::size_t size, std::size_t& got);
+
+std::optional<FileIdentity> IdentityOf(FileHandle handle);
+std::optional<FileIdentity> IdentityOfName(const std::string& name);
+std::optional<FileIdentity> IdentityOfStream(std::FILE* stream);
+
+// The full path of an existing file or directory; empty when it has none.
+std::string FullPath(const std::string& name);
+// The current directory; empty when it cannot be told.
+std::string CurrentDirectory();
+// `name` in `directory`, with the system's separator.
+std::string JoinPath(const std::string& directory, const std::string& name);
+
+// Cuts the file open as `stream` to `length` bytes; true when it was cut.
+bool TruncateStream(std::FILE* stream, std::int64_t length);
+
+// Deletes the file `name`; true when it was deleted.
+bool DeleteFile(const std::string& name);
+
+// The system's text for an error number.
+std::string ErrorText(int error);
+
+}  // namespace curvex::platform

@@ -1,0 +1,113 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace curvex::platform {
+namespace {
+
+std::int64_t Nanoseconds(const timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+FileIdentity FromStat(const struct stat& st) {
+  FileIdentity id;
+  id.device = static_cast<std::uint64_t>(st.st_dev);
+  id.file = static_cast<std::uint64_t>(st.st_ino);
+  id.size = static_cast<std::int64_t>(st.st_size);
+  id.modified_ns = Nanoseconds(st.st_mtim);
+  id.changed_ns = Nanoseconds(st.st_ctim);
+  id.regular = S_ISREG(st.st_mode);
+  id.directory = S_ISDIR(st.st_mode);
+  return id;
+}
+
+}  // namespace
+
+int OpenForReading(const std::string& name, FileHandle& handle) {
+  handle = kNoFile;
+  // A NUL byte would end the name for the system: "case1\0.sum" would open case1.
+  if (name.find('\0') != std::string::npos) return EINVAL;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st;
+  const int err = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+  if (err != 0) {
+    ::close(fd);
+    return err;
+  }
+  handle = fd;
+  return 0;
+}
+
+void CloseFile(FileHandle handle) {
+  if (handle != kNoFile) ::close(static_cast<int>(handle));
+}
+
+int ReadAt(FileHandle handle, std::int64_t offset, char* buffer, std::size_t size, std::size_t& got) {
+  got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(static_cast<int>(handle), buffer + got, size - got,
+                              static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+std::optional<FileIdentity> IdentityOf(FileHandle handle) {
+  struct stat st;
+  if (::fstat(static_cast<int>(handle), &st) != 0) return std::nullopt;
+  return FromStat(st);
+}
+
+std::optional<FileIdentity> IdentityOfName(const std::string& name) {
+  struct stat st;
+  if (name.find('\0') != std::string::npos || ::stat(name.c_str(), &st) != 0) return std::nullopt;
+  return FromStat(st);
+}
+
+std::optional<FileIdentity> IdentityOfStream(std::FILE* stream) {
+  return IdentityOf(::fileno(stream));
+}
+
+std::string FullPath(const std::string& name) {
+  if (name.find('\0') != std::string::npos) return {};
+  char* resolved = ::realpath(name.c_str(), nullptr);
+  if (resolved == nullptr) return {};
+  std::string path(resolved);
+  std::free(resolved);
+  return path;
+}
+
+std::string CurrentDirectory() {
+  char buffer[PATH_MAX];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) return {};
+  return buffer;
+}
+
+std::string JoinPath(const std::string& directory, const std::string& name) {
+  if (!directory.empty() && directory.back() == '/') return directory + name;
+  return directory + "/" + name;
+}
+
+bool TruncateStream(std::FILE* stream, std::int64_t length) {
+  return ::ftruncate(::fileno(stream), static_cast<off_t>(length)) == 0;
+}
+
+bool DeleteFile(const std::string& name) { return std::remove(name.c_str()) == 0; }
+
+std::string ErrorText(int error) { return std::strerror(error); }
+
+}  // namespace curvex::platform
