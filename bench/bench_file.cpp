@@ -32,8 +32,6 @@ double PeakResidentMiB() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports KiB
 }
 
-int TouchSummary() {
-  return utimensat(AT_FDCWD, Path().c_str(), nullptr, 0) == 0 ? 0 : errno;
-}
+int TouchSummary() { return utimensat(AT_FDCWD, Path().c_str(), nullptr, 0) == 0 ? 0 : errno; }
 
 }  // namespace curvex::bench

@@ -22,11 +22,11 @@ struct Profile {
 };
 // The profiles the QERN writer fetches for a two-phase curve.
 constexpr Profile kProfiles[] = {
-    {"MASSVFRA", "TOTAL", ""},   {"MASSFLMX", "TOTAL", ""},  {"HMX", "TOTAL", "MASS"},
-    {"RHOMX", "VAPOR", "MASS"},  {"MUMX", "VAPOR", ""},      {"KMX", "VAPOR", ""},
-    {"CPMX", "VAPOR", "MASS"},   {"HMX", "VAPOR", "MASS"},   {"RHOMX", "LIQUID", "MASS"},
-    {"MUMX", "LIQUID", ""},      {"KMX", "LIQUID", ""},      {"CPMX", "LIQUID", "MASS"},
-    {"HMX", "LIQUID", "MASS"},   {"SIGMAMX", "LIQUID", ""},  {"PCMX", "LIQUID", ""},
+    {"MASSVFRA", "TOTAL", ""},  {"MASSFLMX", "TOTAL", ""}, {"HMX", "TOTAL", "MASS"},
+    {"RHOMX", "VAPOR", "MASS"}, {"MUMX", "VAPOR", ""},     {"KMX", "VAPOR", ""},
+    {"CPMX", "VAPOR", "MASS"},  {"HMX", "VAPOR", "MASS"},  {"RHOMX", "LIQUID", "MASS"},
+    {"MUMX", "LIQUID", ""},     {"KMX", "LIQUID", ""},     {"CPMX", "LIQUID", "MASS"},
+    {"HMX", "LIQUID", "MASS"},  {"SIGMAMX", "LIQUID", ""}, {"PCMX", "LIQUID", ""},
 };
 
 struct CurveAddress {
@@ -84,8 +84,9 @@ void BM_CurveAccess(benchmark::State& state) {
       for (const Profile& p : kProfiles) {
         Text<12> unused;
         Text<16> label;
-        TKHCPR(c.block, c.column, c.kind, c.id, points, Text<12>(p.name), Text<8>(), Text<8>(p.phase),
-               Text<8>(), Text<4>(), Text<4>(p.basis), values, unused, label, status);
+        TKHCPR(c.block, c.column, c.kind, c.id, points, Text<12>(p.name), Text<8>(),
+               Text<8>(p.phase), Text<8>(), Text<4>(), Text<4>(p.basis), values, unused, label,
+               status);
         found += status == 0;
       }
     }

@@ -74,7 +74,8 @@ std::string WalkEveryNumber(simdjson::padded_string_view text, Tally& tally) {
 // Reads the file the library's own way, and every number in it.
 std::string ReadEveryNumber(const std::string& path, Tally& tally) {
   simdjson::padded_string text;
-  if (auto error = simdjson::padded_string::load(path).get(text)) return simdjson::error_message(error);
+  if (auto error = simdjson::padded_string::load(path).get(text))
+    return simdjson::error_message(error);
   return WalkEveryNumber(text, tally);
 }
 
@@ -92,8 +93,7 @@ std::string ReadEveryNumberFromToolkitBuffer(const std::string& path, Tally& tal
                          tally);
 }
 
-void FloorOf(benchmark::State& state,
-             std::string (*read)(const std::string&, Tally&)) {
+void FloorOf(benchmark::State& state, std::string (*read)(const std::string&, Tally&)) {
   Tally tally;
   for (auto _ : state) {
     tally = Tally{};
@@ -110,8 +110,8 @@ void FloorOf(benchmark::State& state,
   state.counters["peak_rss_MiB"] = PeakResidentMiB();
   // The library indexes the file with the kernel it picks for this processor;
   // the on-demand walk runs the one this file was compiled for.
-  state.SetLabel(std::string("index ") + simdjson::get_active_implementation()->name() +
-                 ", walk " + SIMDJSON_STRINGIFY(SIMDJSON_BUILTIN_IMPLEMENTATION));
+  state.SetLabel(std::string("index ") + simdjson::get_active_implementation()->name() + ", walk " +
+                 SIMDJSON_STRINGIFY(SIMDJSON_BUILTIN_IMPLEMENTATION));
 }
 void BM_Floor(benchmark::State& state) { FloorOf(state, ReadEveryNumber); }
 void BM_FloorToolkitBuffer(benchmark::State& state) {

@@ -131,8 +131,12 @@ void BM_NextInterfaceFile(benchmark::State& state) {
   TKCLOS(kSummaryChannel);
   Report(state, list, toolkit::SummaryFileReads() - reads_before);
 }
-BENCHMARK(BM_NextInterfaceFile)->ArgName("changed")->Arg(0)->Arg(1)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NextInterfaceFile)
+    ->ArgName("changed")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace curvex::bench

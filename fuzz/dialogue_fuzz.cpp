@@ -116,7 +116,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char dir[] = "/tmp/curvex-dialogue-fuzz-XXXXXX";
   if (mkdtemp(dir) == nullptr) fail("no scratch directory");
   static std::string scratch = dir;
-  std::atexit([] { std::error_code ec; fs::remove_all(scratch, ec); });
+  std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(scratch, ec);
+  });
   if (chdir(dir) != 0) fail("cannot enter the scratch directory");
   write_file(kSummaryName, summary_bytes);
   write_file(kNameFile, "Name file of the dialogue fuzz run\nFUZZ\n");

@@ -2,8 +2,9 @@
 //
 // An input is text, one item a line:
 //   line 1        a layout in the record notation ("E12.5, 2X, A4", $ ...)
-//   i<digits>     an integer value          r<number>   a real value (strtod: 1e300, nan, 0x1p-1074)
-//   t<text>       a text value              w<w>.<d>    width and digits for the direct field calls
+//   i<digits>     an integer value          r<number>   a real value (strtod: 1e300, nan,
+//   0x1p-1074) t<text>       a text value              w<w>.<d>    width and digits for the direct
+//   field calls
 // The layout is rendered with the values, every value is also put through the
 // number fields directly, and every text through the integer reader. Beyond
 // crashes and sanitizer reports the target checks what the callers rely on: a
@@ -91,9 +92,9 @@ void check_field(const std::string& out, long double v, int w, const std::string
     check(out.empty(), what + ": a field of width < 1 is not empty: [" + out + "]");
     return;
   }
-  check(static_cast<int>(out.size()) == w,
-        what + ": " + std::to_string(out.size()) + " characters instead of " + std::to_string(w) +
-            ": [" + out + "]");
+  check(static_cast<int>(out.size()) == w, what + ": " + std::to_string(out.size()) +
+                                               " characters instead of " + std::to_string(w) +
+                                               ": [" + out + "]");
   if (all_stars(out)) return;
   if (std::isnan(v) || std::isinf(v)) return;
   std::optional<FieldNumber> n = read_field(out);
@@ -173,7 +174,9 @@ std::optional<std::int64_t> plain_integer(std::string_view text, int w) {
   return value;
 }
 
-int clamp(long v, int lo, int hi) { return static_cast<int>(std::min<long>(std::max<long>(v, lo), hi)); }
+int clamp(long v, int lo, int hi) {
+  return static_cast<int>(std::min<long>(std::max<long>(v, lo), hi));
+}
 
 }  // namespace
 

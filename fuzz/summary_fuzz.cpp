@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/toolkit.h"
 #include "toolkit/summary_check.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 
@@ -41,8 +41,8 @@ std::string scratch_file;
 
 constexpr double kUntouched = -7.25e7;  // a value no routine writes by itself
 
-const char* const kProperties[] = {"HMX",    "RHOMX",   "CPMX",     "MUMX",     "KMX",   "SIGMAMX",
-                                   "PCMX",   "MASSFLMX", "MASSVFRA", "MWMX",    "NOSUCH", ""};
+const char* const kProperties[] = {"HMX",  "RHOMX",    "CPMX",     "MUMX", "KMX",    "SIGMAMX",
+                                   "PCMX", "MASSFLMX", "MASSVFRA", "MWMX", "NOSUCH", ""};
 const char* const kPhases[] = {"TOTAL", "VAPOR", "LIQUID", "LIQUID1", "LIQUID2", "SOLID", ""};
 const char* const kBases[] = {"MASS", "MOLE", "", "VOL"};
 
@@ -56,11 +56,17 @@ const UnitTable kUnitTables[] = {
     {"ENG ", {}},
     {"MET ", {}},
     {"SI  ",
-     {{"TEMPERATURE", "C"}, {"PRESSURE", "BAR"}, {"MASS-HEAT-CA", "KJ/KG-K"},
-      {"VISCOSITY", "CP"}, {"MASS-ENTHALP", "KJ/KG"}, {"SURFACE-TENS", "DYNE/CM"},
+     {{"TEMPERATURE", "C"},
+      {"PRESSURE", "BAR"},
+      {"MASS-HEAT-CA", "KJ/KG-K"},
+      {"VISCOSITY", "CP"},
+      {"MASS-ENTHALP", "KJ/KG"},
+      {"SURFACE-TENS", "DYNE/CM"},
       {"MASS-FLOW", "KG/HR"}}},
     {"MET ",
-     {{"MASS-FLOW", "TONNE/HR"}, {"TEMPERATURE", "C"}, {"PRESSURE", "KG/SQCM"},
+     {{"MASS-FLOW", "TONNE/HR"},
+      {"TEMPERATURE", "C"},
+      {"PRESSURE", "KG/SQCM"},
       {"MASS-DENSITY", "KG/CUM"}}},
     {"ENG ", {{"MASS-FLOW", "MLB/HR"}, {"SURFACE-TENS", "LBF/FT"}}},
     {"XYZ ", {{"NO-QUANTITY", "K"}, {"TEMPERATURE", "NO-UNIT"}}},
@@ -94,16 +100,18 @@ void walk_curve(const Text<128>& block, const Text<8>& column, const Text<16>& k
   // Points into arrays of the dialogue's capacity, and into smaller ones.
   for (std::size_t capacity : {std::size_t{1000}, std::size_t{3}, std::size_t{1}}) {
     std::vector<std::int64_t> stat(capacity, -5);
-    std::vector<double> t(capacity, kUntouched), p(capacity, kUntouched),
-        v(capacity, kUntouched), d(capacity, kUntouched);
+    std::vector<double> t(capacity, kUntouched), p(capacity, kUntouched), v(capacity, kUntouched),
+        d(capacity, kUntouched);
     std::int64_t count = -1, status = -9;
     TKHCUR(block, column, kind, id, count, stat, t, p, v, d, status);
     check(status == 0, "TKHCUR refuses a curve TKSHCR knows");
     check(count == n, "TKHCUR and TKSHCR disagree on the point count");
     for (std::size_t i = 0; i < capacity; ++i) {
       bool filled = static_cast<std::int64_t>(i) < n;
-      if (filled) check(stat[i] >= 0 && stat[i] <= 3, "a point status outside 0 to 3");
-      else check(t[i] == kUntouched && stat[i] == -5, "TKHCUR writes beyond the curve's points");
+      if (filled)
+        check(stat[i] >= 0 && stat[i] <= 3, "a point status outside 0 to 3");
+      else
+        check(t[i] == kUntouched && stat[i] == -5, "TKHCUR writes beyond the curve's points");
     }
   }
 
@@ -128,8 +136,8 @@ void walk_curve(const Text<128>& block, const Text<8>& column, const Text<16>& k
   Text<12> unused;
   Text<16> label;
   std::int64_t status = -9;
-  TKHCPR(block, column, kind, id, n + 5, Text<12>("HMX"), Text<8>(), Text<8>("TOTAL"),
-         Text<8>(), Text<4>(), Text<4>("MASS"), wide, unused, label, status);
+  TKHCPR(block, column, kind, id, n + 5, Text<12>("HMX"), Text<8>(), Text<8>("TOTAL"), Text<8>(),
+         Text<4>(), Text<4>("MASS"), wide, unused, label, status);
 }
 
 void walk() {
@@ -212,14 +220,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The checker that reports every problem must agree with TKINIT, and a
   // refused file must have a problem with a place in the file.
-  const toolkit::SummaryCheck all = toolkit::CheckSummary(
-      std::string_view(reinterpret_cast<const char*>(data), size));
+  const toolkit::SummaryCheck all =
+      toolkit::CheckSummary(std::string_view(reinterpret_cast<const char*>(data), size));
   check(all.status == status, "CheckSummary gives status " + std::to_string(all.status) +
                                   ", TKINIT " + std::to_string(status));
-  check((status == 0) == all.problems.empty(), "problems listed for a valid file, or none for a bad one");
+  check((status == 0) == all.problems.empty(),
+        "problems listed for a valid file, or none for a bad one");
   for (const toolkit::SummaryProblem& p : all.problems) {
     check(p.offset <= size, "a problem beyond the end of the file");
-    check(p.line >= 1 && p.column >= 1 && !p.message.empty(), "a problem without line, column or text");
+    check(p.line >= 1 && p.column >= 1 && !p.message.empty(),
+          "a problem without line, column or text");
   }
   if (!all.problems.empty()) {
     const toolkit::SummaryProblem* decisive = all.decisive();

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "curves/catalogue_rules.h"
 #include "platform/files.h"
 #include "text/text.h"
-#include "curves/catalogue_rules.h"
 #include "toolkit/summary_bytes.h"
 #include "toolkit/summary_check.h"
 #include "toolkit/summary_index.h"
@@ -51,8 +51,8 @@ bool missing(double v) { return std::isnan(v) || v > kMissingAbove; }
 std::string number(double v) {
   char buf[64];
   const double a = std::fabs(v);
-  const auto format = a == 0 || (a >= 1e-3 && a < 1e12) ? std::chars_format::fixed
-                                                          : std::chars_format::scientific;
+  const auto format =
+      a == 0 || (a >= 1e-3 && a < 1e12) ? std::chars_format::fixed : std::chars_format::scientific;
   auto res = std::to_chars(buf, buf + sizeof buf, v, format);
   return std::string(buf, res.ptr);
 }
@@ -80,7 +80,8 @@ CurveFacts facts_of(const SummaryBytes& bytes, ArrayReader& reader, const CurveE
   if (n > 0) {
     // The catalogue sees a missing value as the missing value itself.
     auto seen = [](double v) { return missing(v) ? kMissingValue : v; };
-    f.side = std::string(curvex::cut(curvex::CurveSide(seen(t[0]), seen(t[n - 1]), seen(d[n - 1]))));
+    f.side =
+        std::string(curvex::cut(curvex::CurveSide(seen(t[0]), seen(t[n - 1]), seen(d[n - 1]))));
   }
   double lo = 0, hi = 0;
   bool any = false;
@@ -133,13 +134,15 @@ void overview(const std::string& file, const SummaryBytes& bytes, const SummaryI
       std::printf("    curve %lld %s, column %s, %lld point%s, %s, %s",
                   static_cast<long long>(c.id), text(c.kind).c_str(),
                   c.column.blank() ? "(none)" : text(c.column).c_str(),
-                  static_cast<long long>(c.points), plural(static_cast<std::size_t>(c.points)), f.side.c_str(),
-                  f.pressure.c_str());
+                  static_cast<long long>(c.points), plural(static_cast<std::size_t>(c.points)),
+                  f.side.c_str(), f.pressure.c_str());
       if (f.error_points > 0)
-        std::printf(", %lld point%s with calculation errors", static_cast<long long>(f.error_points),
+        std::printf(", %lld point%s with calculation errors",
+                    static_cast<long long>(f.error_points),
                     plural(static_cast<std::size_t>(f.error_points)));
       if (c.points > kCatalogueMaxPoints)
-        std::printf(", more than %lld points: not offered", static_cast<long long>(kCatalogueMaxPoints));
+        std::printf(", more than %lld points: not offered",
+                    static_cast<long long>(kCatalogueMaxPoints));
       std::printf("\n");
       if (c.profile_count == 0) {
         std::printf("      no property profiles: not offered\n");
@@ -165,7 +168,8 @@ int check_file(const std::string& file) {
   curvex::platform::CloseFile(handle);
   if (error != 0) {
     std::fflush(stdout);
-    std::fprintf(stderr, "curvex-check: %s: cannot be read: %s\n", file.c_str(), curvex::platform::ErrorText(error).c_str());
+    std::fprintf(stderr, "curvex-check: %s: cannot be read: %s\n", file.c_str(),
+                 curvex::platform::ErrorText(error).c_str());
     return kUnreadable;
   }
   SummaryIndex index;

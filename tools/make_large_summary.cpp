@@ -5,8 +5,8 @@
 //
 // Every block holds C curves of P points with K property profiles each, in the
 // units the file format stores (SI): the first K of the table below, so that 15
-// give the QERN and QELS writers everything they ask for and 17 every writer. Every tenth block is a DISTRAVEX column
-// whose curves lie on two column sections, COL1 and STRIP1 (condenser, stripper
+// give the QERN and QELS writers everything they ask for and 17 every writer. Every tenth block is
+// a DISTRAVEX column whose curves lie on two column sections, COL1 and STRIP1 (condenser, stripper
 // reboiler, reboiler, feed heater in turn); the others are exchangers with hot
 // (condensing) and cold (boiling) curves in turn. Every curve is isobaric and
 // changes phase in its middle third, between its dew and bubble points.
@@ -124,16 +124,22 @@ bool parse(int argc, char** argv, Options& o) {
     std::string a = argv[i];
     auto value = [&](long& target) { return i + 1 < argc && parse_count(argv[++i], target); };
     bool ok = true;
-    if (a == "--blocks") ok = value(o.blocks);
-    else if (a == "--curves") ok = value(o.curves);
-    else if (a == "--points") ok = value(o.points);
-    else if (a == "--properties") ok = value(o.properties);
+    if (a == "--blocks")
+      ok = value(o.blocks);
+    else if (a == "--curves")
+      ok = value(o.curves);
+    else if (a == "--points")
+      ok = value(o.points);
+    else if (a == "--properties")
+      ok = value(o.properties);
     else if (a == "--seed") {
       long s = 0;
       ok = value(s);
       o.seed = static_cast<unsigned long>(s);
-    } else if (a[0] != '-' && !o.out) o.out = argv[i];
-    else ok = false;
+    } else if (a[0] != '-' && !o.out)
+      o.out = argv[i];
+    else
+      ok = false;
     if (!ok) return false;
   }
   return o.out && o.points >= 1 && o.properties <= kPropertyKinds;
@@ -159,9 +165,12 @@ Curve make_curve(long n, bool hot, std::mt19937_64& random) {
   for (long i = 1; i <= n; ++i) {
     double s = n == 1 ? 0.0 : double(i - 1) / double(n - 1);
     double v;
-    if (n < 6) v = hot ? 1.0 : 0.0;
-    else if (i <= first) v = hot ? 1.0 : 0.0;
-    else if (i >= second) v = hot ? 0.0 : 1.0;
+    if (n < 6)
+      v = hot ? 1.0 : 0.0;
+    else if (i <= first)
+      v = hot ? 1.0 : 0.0;
+    else if (i >= second)
+      v = hot ? 0.0 : 1.0;
     else {
       double r = double(i - first) / double(second - first);
       v = hot ? 1.0 - r : r;
@@ -185,8 +194,10 @@ Curve make_curve(long n, bool hot, std::mt19937_64& random) {
 void write_array(Writer& w, const std::vector<double>& values) {
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i) w.text(", ");
-    if (std::isnan(values[i])) w.null();
-    else w.number(values[i]);
+    if (std::isnan(values[i]))
+      w.null();
+    else
+      w.number(values[i]);
   }
 }
 
@@ -216,8 +227,8 @@ void write_property(Writer& w, const PropertyKind& pk, const Curve& c, bool firs
       w.null();
       continue;
     }
-    double value = pk.follows_vapour ? pk.low + (pk.high - pk.low) * v
-                                     : pk.high + (pk.low - pk.high) * v;
+    double value =
+        pk.follows_vapour ? pk.low + (pk.high - pk.low) * v : pk.high + (pk.low - pk.high) * v;
     // A little scatter, as a real property calculation has.
     if (pk.low != pk.high) value *= 1.0 + 1e-4 * (unit(random) - 0.5);
     w.number(value);
@@ -245,9 +256,10 @@ int main(int argc, char** argv) {
   std::setvbuf(f, buffer, _IOFBF, sizeof buffer);
   std::mt19937_64 random(o.seed);
   Writer w(f);
-  w.text("{\"format\": \"velmorsim-summary\", \"version\": 1,\n \"run\": {\"release\": \"13.2\", "
-         "\"runid\": \"LARGE\", \"date\": \"22-DEC-2026 10:15:04\", \"text\": \"generated\"},\n"
-         " \"blocks\": [\n");
+  w.text(
+      "{\"format\": \"velmorsim-summary\", \"version\": 1,\n \"run\": {\"release\": \"13.2\", "
+      "\"runid\": \"LARGE\", \"date\": \"22-DEC-2026 10:15:04\", \"text\": \"generated\"},\n"
+      " \"blocks\": [\n");
   for (long b = 0; b < o.blocks; ++b) {
     bool column = b % 10 == 9;
     char id[32];

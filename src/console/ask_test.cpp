@@ -58,8 +58,8 @@ TEST(AskPrompt, OneLineWhilePromptAndAnswerFitElseTheAnswerStartsALineOfItsOwn) 
   } const cases[] = {
       {p61, 3, " " + p61 + " > "},
       {p34, 80, " " + p34 + "\n > "},
-      {p74, 3, " " + p74 + " > "},         // 74 + 3 = 77: still one line
-      {p75, 3, " " + p75 + "\n > "},       // 78: two lines
+      {p74, 3, " " + p74 + " > "},    // 74 + 3 = 77: still one line
+      {p75, 3, " " + p75 + "\n > "},  // 78: two lines
       {"Block id", 128, " Block id\n > "},
       // The length of a prompt leaves out its trailing blanks.
       {"Name     ", 8, " Name > "},
@@ -97,15 +97,15 @@ TEST(AskAnswer, CodesAnswersAndWhatIsShown) {
        shown + kTooMany + shown + kTooMany + shown},
       {"trailing blanks are not characters too many", 3, "YES       \n", kAnswerGiven, "YES",
        shown},
-      {"a carriage return before the line end is no character", 3, "YES\r\n", kAnswerGiven,
-       "YES", shown},
+      {"a carriage return before the line end is no character", 3, "YES\r\n", kAnswerGiven, "YES",
+       shown},
       {"leading blanks stay and count", 3, "  Y\n", kAnswerGiven, "  Y", shown},
       {"leading blanks beyond the length", 3, "   Y\nY\n", kAnswerGiven, "Y",
        shown + kTooMany + shown},
       {"a blank answer is an answer", 3, "\n", kAnswerGiven, "", shown},
       {"a last line without its line end", 3, "NO", kAnswerGiven, "NO", shown},
-      {"79 characters at 79", 79, std::string(79, 'x') + "\n", kAnswerGiven,
-       std::string(79, 'x'), own_line},
+      {"79 characters at 79", 79, std::string(79, 'x') + "\n", kAnswerGiven, std::string(79, 'x'),
+       own_line},
       {"80 characters at 79", 79, std::string(80, 'x') + "\n" + "ok\n", kAnswerGiven, "ok",
        own_line + kTooMany + own_line},
       // Only the first 80 characters of a line are read.
@@ -113,8 +113,7 @@ TEST(AskAnswer, CodesAnswersAndWhatIsShown) {
        kAnswerGiven, "YES", shown},
       {"no length test from 80 on", 80, std::string(85, 'z') + "\n", kAnswerGiven,
        std::string(80, 'z'), own_line},
-      {"100 characters at 128", 128, hundred + "\n", kAnswerGiven, hundred.substr(0, 80),
-       own_line},
+      {"100 characters at 128", 128, hundred + "\n", kAnswerGiven, hundred.substr(0, 80), own_line},
       // EXIT and QUIT: the first four characters in any case of letters, before
       // help and length.
       {"quit with 11 characters at 2", 2, "quit please\n", kExitTyped, "quit please", shown},
@@ -198,8 +197,8 @@ TEST(AskEndOfInput, EndsTheDialogueWhereverItComes) {
     std::string output;
   } const cases[] = {
       {"at the question", "", " Ready? (Y/N) > "},
-      {"after a refused answer", "MAYBE\n", " Ready? (Y/N) > " + std::string(kTooMany) +
-                                                " Ready? (Y/N) > "},
+      {"after a refused answer", "MAYBE\n",
+       " Ready? (Y/N) > " + std::string(kTooMany) + " Ready? (Y/N) > "},
       // One RETURN turns the first page; input ends at the second pause.
       {"inside the help pages", "?\n\n", " Ready? (Y/N) > " + help_up_to_pause(2)},
   };

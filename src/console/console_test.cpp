@@ -37,13 +37,10 @@ TEST(ConsoleReadLine, DropsTheLineEndAndACarriageReturnBeforeIt) {
     const char* input;
     const char* line;
   } const cases[] = {
-      {"abc\n", "abc"},
-      {"abc\r\n", "abc"},    // answer files made on other systems
-      {"a\rb\n", "a\rb"},    // only the one before the line end goes
-      {"\n", ""},
-      {"\r\n", ""},
-      {"  lead\n", "  lead"},
-      {"last", "last"},      // a last line without its line end is still a line
+      {"abc\n", "abc"},   {"abc\r\n", "abc"},  // answer files made on other systems
+      {"a\rb\n", "a\rb"},                      // only the one before the line end goes
+      {"\n", ""},         {"\r\n", ""},       {"  lead\n", "  lead"},
+      {"last", "last"},  // a last line without its line end is still a line
   };
   for (const Case& c : cases) {
     std::istringstream in(c.input);

@@ -50,8 +50,7 @@ bool InterfaceFile::commit() {
   // Take back the part of the records that did reach the file, so that the file
   // still ends after the last whole commit. The stream keeps its error mark, so
   // close() reports the refusal too.
-  if (start >= 0 && platform::TruncateStream(file_, start))
-    std::fseek(file_, start, SEEK_SET);
+  if (start >= 0 && platform::TruncateStream(file_, start)) std::fseek(file_, start, SEEK_SET);
   return false;
 }
 

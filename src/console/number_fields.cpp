@@ -24,7 +24,7 @@ struct Decimal {
   // The digit at index i, zeros before and after the stored ones.
   char at(long i) const {
     return i >= 0 && i < static_cast<long>(digits.size()) ? digits[static_cast<std::size_t>(i)]
-                                                           : '0';
+                                                          : '0';
   }
 };
 
@@ -103,7 +103,8 @@ bool special(double v, int w, std::string& out) {
     bool neg = v < 0;
     std::string longer = neg ? "-Infinity" : "Infinity";
     std::string shorter = neg ? "-Inf" : "Inf";
-    out = static_cast<int>(longer.size()) <= w ? right_aligned(longer, w) : right_aligned(shorter, w);
+    out =
+        static_cast<int>(longer.size()) <= w ? right_aligned(longer, w) : right_aligned(shorter, w);
     return true;
   }
   return false;

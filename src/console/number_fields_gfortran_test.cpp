@@ -13,6 +13,7 @@
 //   sign may push out) the fields must agree.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -26,7 +27,6 @@
 #include <sstream>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 #include "console/number_fields.h"
@@ -61,9 +61,12 @@ struct Case {
 
 std::string ours(const Descriptor& f, double v) {
   switch (f.letter) {
-    case 'F': return format_fixed(v, f.w, f.d);
-    case 'E': return format_exponential(v, f.w, f.d);
-    default: return format_general(v, f.w, f.d);
+    case 'F':
+      return format_fixed(v, f.w, f.d);
+    case 'E':
+      return format_exponential(v, f.w, f.d);
+    default:
+      return format_general(v, f.w, f.d);
   }
 }
 
@@ -101,8 +104,8 @@ bool is_tie(const Descriptor& f, double v) {
 // v with the final 5 of its shortest form dropped: the tie rounded toward zero.
 double tie_dropped(double v) {
   Shortest s = shortest(v);
-  std::string text = std::string(std::signbit(v) ? "-" : "") + "0." + s.digits.substr(0, s.digits.size() - 1) +
-                     "0e" + std::to_string(s.exponent);
+  std::string text = std::string(std::signbit(v) ? "-" : "") + "0." +
+                     s.digits.substr(0, s.digits.size() - 1) + "0e" + std::to_string(s.exponent);
   return std::strtod(text.c_str(), nullptr);
 }
 
@@ -151,34 +154,65 @@ std::vector<Case> generate_cases() {
   auto digits = [&](int n, bool first_nonzero) {
     std::string s;
     for (int i = 0; i < n; ++i)
-      s.push_back(static_cast<char>('0' + (i == 0 && first_nonzero ? uniform(1, 9) : uniform(0, 9))));
+      s.push_back(
+          static_cast<char>('0' + (i == 0 && first_nonzero ? uniform(1, 9) : uniform(0, 9))));
     return s;
   };
   auto signed_value = [&](double v) { return (rng() & 1) ? -v : v; };
 
-  std::vector<double> values = {0.0,     -0.0,    1e-12,   -1e-12,  1e36,    -1e36,   1e35,
-                                0.1,     1.0,     10.0,    100.0,   1000.0,  1e4,     1e5,
-                                0.5,     -0.5,    373.15,  12345.6, -987.6,  0.099996,
-                                9999.4,  9999.6,  9.9996,  0.0999996, -1e-4, -4e-4,
-                                -4.9e-6, 1.005,   0.125,   2.5,     -2.5,    99999.5,
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1e-12,
+                                -1e-12,
+                                1e36,
+                                -1e36,
+                                1e35,
+                                0.1,
+                                1.0,
+                                10.0,
+                                100.0,
+                                1000.0,
+                                1e4,
+                                1e5,
+                                0.5,
+                                -0.5,
+                                373.15,
+                                12345.6,
+                                -987.6,
+                                0.099996,
+                                9999.4,
+                                9999.6,
+                                9.9996,
+                                0.0999996,
+                                -1e-4,
+                                -4e-4,
+                                -4.9e-6,
+                                1.005,
+                                0.125,
+                                2.5,
+                                -2.5,
+                                99999.5,
                                 std::numeric_limits<double>::infinity(),
                                 -std::numeric_limits<double>::infinity(),
                                 std::numeric_limits<double>::quiet_NaN()};
   // Any double from 1e-12 to 1e36, both signs.
   for (int i = 0; i < 2000; ++i)
-    values.push_back(signed_value(decimal(digits(17, true) + "e" + std::to_string(uniform(-28, 20)))));
+    values.push_back(
+        signed_value(decimal(digits(17, true) + "e" + std::to_string(uniform(-28, 20)))));
   // Short decimal forms, where the ties are.
   for (int i = 0; i < 2000; ++i)
     values.push_back(signed_value(decimal(digits(static_cast<int>(uniform(1, 8)), true) + "e" +
                                           std::to_string(uniform(-14, 30)))));
   // Values that round up into a new digit: 9.9996, 999.97, 0.0999995 ...
   for (int i = 0; i < 600; ++i)
-    values.push_back(signed_value(decimal("0." + std::string(static_cast<std::size_t>(uniform(1, 9)), '9') +
-                                          std::to_string(uniform(5, 9)) + digits(static_cast<int>(uniform(0, 3)), false) +
-                                          "e" + std::to_string(uniform(-11, 13)))));
+    values.push_back(signed_value(
+        decimal("0." + std::string(static_cast<std::size_t>(uniform(1, 9)), '9') +
+                std::to_string(uniform(5, 9)) + digits(static_cast<int>(uniform(0, 3)), false) +
+                "e" + std::to_string(uniform(-11, 13)))));
   // Small negative values that round to zero in fixed-point fields.
   for (int i = 0; i < 300; ++i)
-    values.push_back(-decimal(digits(static_cast<int>(uniform(1, 6)), true) + "e" + std::to_string(uniform(-18, -4))));
+    values.push_back(-decimal(digits(static_cast<int>(uniform(1, 6)), true) + "e" +
+                              std::to_string(uniform(-18, -4))));
 
   std::vector<Case> cases;
   for (const Descriptor& f : kRealDescriptors) {
@@ -237,8 +271,8 @@ TEST(NumberFieldsAgainstGfortran, EveryDifferenceIsATieOrANegativeZero) {
 
   fs::path source = fs::path(CURVEX_SOURCE_DIR) / "tests" / "gfortran" / "reference_fields.f90";
   fs::path program = work / "reference_fields";
-  std::string compile = shell_quoted(fs::path(gfortran)) + " -O1 -o " + shell_quoted(program) + " " + shell_quoted(source) +
-                        " -J " + shell_quoted(work);
+  std::string compile = shell_quoted(fs::path(gfortran)) + " -O1 -o " + shell_quoted(program) +
+                        " " + shell_quoted(source) + " -J " + shell_quoted(work);
   ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
 
   std::vector<Case> cases = generate_cases();
@@ -247,11 +281,13 @@ TEST(NumberFieldsAgainstGfortran, EveryDifferenceIsATieOrANegativeZero) {
     char line[80];
     for (const Case& c : cases) {
       long long payload = c.desc.letter == 'I' ? c.integer : bits_of(c.real);
-      std::snprintf(line, sizeof line, "%c %3d %3d %20lld\n", c.desc.letter, c.desc.w, c.desc.d, payload);
+      std::snprintf(line, sizeof line, "%c %3d %3d %20lld\n", c.desc.letter, c.desc.w, c.desc.d,
+                    payload);
       in << line;
     }
   }
-  std::string run = shell_quoted(program) + " < " + shell_quoted(work / "cases.txt") + " > " + shell_quoted(work / "fields.txt");
+  std::string run = shell_quoted(program) + " < " + shell_quoted(work / "cases.txt") + " > " +
+                    shell_quoted(work / "fields.txt");
   ASSERT_EQ(std::system(run.c_str()), 0) << run;
 
   std::ifstream out(work / "fields.txt");
@@ -277,9 +313,9 @@ TEST(NumberFieldsAgainstGfortran, EveryDifferenceIsATieOrANegativeZero) {
     std::string mine = ours(c.desc, c.real);
     if (mine == reference) {
       ++identical;
-    } else if (is_tie(c.desc, c.real) && (ours(c.desc, tie_dropped(c.real)) == reference ||
-                                          negative_zero_only(c.real, reference,
-                                                             ours(c.desc, tie_dropped(c.real))))) {
+    } else if (is_tie(c.desc, c.real) &&
+               (ours(c.desc, tie_dropped(c.real)) == reference ||
+                negative_zero_only(c.real, reference, ours(c.desc, tie_dropped(c.real))))) {
       ++ties[slot(c.desc.letter)];
     } else if (negative_zero_only(c.real, reference, mine)) {
       ++negative_zeros[slot(c.desc.letter)];

@@ -21,9 +21,12 @@ struct RealCase {
 
 std::string format(const RealCase& c) {
   switch (c.kind) {
-    case 'F': return format_fixed(c.v, c.w, c.d);
-    case 'E': return format_exponential(c.v, c.w, c.d);
-    default: return format_general(c.v, c.w, c.d);
+    case 'F':
+      return format_fixed(c.v, c.w, c.d);
+    case 'E':
+      return format_exponential(c.v, c.w, c.d);
+    default:
+      return format_general(c.v, c.w, c.d);
   }
 }
 
@@ -45,12 +48,12 @@ TEST(FixedPointField, RoundsPadsAndOverflows) {
       {'F', 4, 3, 0.5, ".500"},
       {'F', 4, 3, -0.5, "****"},
       {'F', 10, 5, 0.0, "   0.00000"},
-      {'F', 6, 3, 9.9996, "10.000"},   // rounding adds a digit
-      {'F', 5, 3, 9.9996, "*****"},    // ... that no longer fits
+      {'F', 6, 3, 9.9996, "10.000"},  // rounding adds a digit
+      {'F', 5, 3, 9.9996, "*****"},   // ... that no longer fits
       {'F', 6, 3, 0.0004, " 0.000"},
-      {'F', 6, 3, 0.0005, " 0.001"},   // exact tie in the decimal form
+      {'F', 6, 3, 0.0005, " 0.001"},  // exact tie in the decimal form
       {'F', 6, 3, 0.0006, " 0.001"},
-      {'F', 6, 1, 373.15, " 373.2"},   // halfway in the shortest form: away from zero
+      {'F', 6, 1, 373.15, " 373.2"},  // halfway in the shortest form: away from zero
       {'F', 6, 1, -373.15, "-373.2"},
       {'F', 5, 2, 1.005, " 1.01"},
       {'F', 5, 2, 0.125, " 0.13"},
@@ -58,7 +61,7 @@ TEST(FixedPointField, RoundsPadsAndOverflows) {
       {'F', 4, 0, -2.5, " -3."},
       {'F', 5, 0, 0.4, "   0."},
       {'F', 2, 0, 0.4, "0."},
-      {'F', 1, 0, 0.4, "*"},          // a field without any digit is no number
+      {'F', 1, 0, 0.4, "*"},  // a field without any digit is no number
       {'F', 12, 9, -0.5, "-0.500000000"},
       {'F', 12, 7, 373.15, " 373.1500000"},
       {'F', 12, 5, 12345.678, " 12345.67800"},
@@ -127,8 +130,8 @@ TEST(GeneralField, FixedPointInTheMiddleRangeExponentialOutside) {
 
 TEST(NumberFields, NegativeValuesRoundingToZeroHaveNoSign) {
   const RealCase cases[] = {
-      {'F', 6, 3, -0.0001, " 0.000"}, {'F', 6, 3, -0.0, " 0.000"},
-      {'F', 3, 0, -0.4, " 0."},       {'E', 12, 5, -0.0, " 0.00000E+00"},
+      {'F', 6, 3, -0.0001, " 0.000"},   {'F', 6, 3, -0.0, " 0.000"},
+      {'F', 3, 0, -0.4, " 0."},         {'E', 12, 5, -0.0, " 0.00000E+00"},
       {'G', 10, 4, -0.0, " 0.000    "}, {'F', 6, 3, -0.0005, "-0.001"},
   };
   check(std::begin(cases), std::end(cases));
@@ -172,8 +175,7 @@ TEST(NumberFields, IntegersInRealFieldsKeepTheirExactDigits) {
   EXPECT_EQ(format_exponential(std::int64_t{0}, 10, 3), " 0.000E+00");
   EXPECT_EQ(format_general(std::int64_t{30}, 10, 4), " 30.00    ");
   // 2^53 + 1 has no double; its digits still come out whole.
-  EXPECT_EQ(format_exponential(std::int64_t{9007199254740993}, 22, 16),
-            "0.9007199254740993E+16");
+  EXPECT_EQ(format_exponential(std::int64_t{9007199254740993}, 22, 16), "0.9007199254740993E+16");
   EXPECT_EQ(format_exponential(std::numeric_limits<std::int64_t>::min(), 26, 19),
             "-0.9223372036854775808E+19");
 }
@@ -185,7 +187,7 @@ TEST(NumberFields, RealsInIntegerFieldsRoundHalfAwayFromZero) {
     const char* expected;
   };
   const Case cases[] = {
-      {2.5, 3, "  3"}, {-2.5, 3, " -3"}, {2.4999, 3, "  2"}, {0.5, 2, " 1"},
+      {2.5, 3, "  3"},    {-2.5, 3, " -3"}, {2.4999, 3, "  2"}, {0.5, 2, " 1"},
       {1e35, 5, "*****"}, {99.5, 3, "100"}, {99.5, 2, "**"},
   };
   for (const Case& c : cases) EXPECT_EQ(format_integer(c.v, c.w), c.expected) << c.v;

@@ -26,21 +26,21 @@ constexpr std::size_t kMaxCachedLayouts = 4096;
 struct Item {
   enum class Type { Literal, Blanks, Field, Group };
   Type type = Type::Literal;
-  std::string text;       // Literal
-  int count = 0;          // Blanks: n; Group: k
-  char kind = 0;          // Field: 'A', 'I', 'F', 'E', 'G'
-  int w = 0;              // Field width; 0 for A at full width
-  int d = 0;              // digits after the point (F) or significant digits (E, G)
+  std::string text;            // Literal
+  int count = 0;               // Blanks: n; Group: k
+  char kind = 0;               // Field: 'A', 'I', 'F', 'E', 'G'
+  int w = 0;                   // Field width; 0 for A at full width
+  int d = 0;                   // digits after the point (F) or significant digits (E, G)
   std::vector<Item> children;  // Group
 };
 
 struct Layout {
   bool bad = false;
-  bool dollar = false;            // ends in $: no line end after the last record
-  std::vector<Item> items;        // the top level
-  std::size_t reversion = 0;      // index of the last top-level group, or 0
-  bool any_field = false;         // the whole layout holds a value field
-  bool reversion_field = false;   // the part from the reversion point holds one
+  bool dollar = false;           // ends in $: no line end after the last record
+  std::vector<Item> items;       // the top level
+  std::size_t reversion = 0;     // index of the last top-level group, or 0
+  bool any_field = false;        // the whole layout holds a value field
+  bool reversion_field = false;  // the part from the reversion point holds one
 };
 
 bool holds_field(const Item& it) {
@@ -56,9 +56,15 @@ bool holds_field(const Item& it) {
 long pass_width(const Item& it) {
   long n = 0;
   switch (it.type) {
-    case Item::Type::Literal: n = static_cast<long>(it.text.size()); break;
-    case Item::Type::Blanks: n = it.count; break;
-    case Item::Type::Field: n = it.w; break;
+    case Item::Type::Literal:
+      n = static_cast<long>(it.text.size());
+      break;
+    case Item::Type::Blanks:
+      n = it.count;
+      break;
+    case Item::Type::Field:
+      n = it.w;
+      break;
     case Item::Type::Group: {
       long inner = 0;
       for (const Item& c : it.children) inner = std::min(inner + pass_width(c), kMaxPassWidth + 1);
@@ -232,7 +238,9 @@ std::shared_ptr<const Layout> parse_layout(std::string_view text) {
 // Looks layouts up by their text without copying it first.
 struct LayoutTextHash {
   using is_transparent = void;
-  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  std::size_t operator()(std::string_view text) const {
+    return std::hash<std::string_view>{}(text);
+  }
 };
 
 // Layouts are parsed once; the program uses a few dozen distinct ones.
@@ -270,9 +278,15 @@ void put_text(std::string& out, std::string_view text, int w) {
 void put_field(std::string& out, const Item& f, const Value& v) {
   if (f.kind == 'A') {
     switch (v.kind) {
-      case Value::Kind::Text: put_text(out, v.text, f.w); break;
-      case Value::Kind::Integer: put_text(out, std::to_string(v.integer), f.w); break;
-      case Value::Kind::Real: put_text(out, shortest_text(v.real), f.w); break;
+      case Value::Kind::Text:
+        put_text(out, v.text, f.w);
+        break;
+      case Value::Kind::Integer:
+        put_text(out, std::to_string(v.integer), f.w);
+        break;
+      case Value::Kind::Real:
+        put_text(out, shortest_text(v.real), f.w);
+        break;
     }
     return;
   }
@@ -289,8 +303,8 @@ void put_field(std::string& out, const Item& f, const Value& v) {
       out += integer ? format_fixed(v.integer, f.w, f.d) : format_fixed(v.real, f.w, f.d);
       break;
     case 'E':
-      out += integer ? format_exponential(v.integer, f.w, f.d)
-                     : format_exponential(v.real, f.w, f.d);
+      out +=
+          integer ? format_exponential(v.integer, f.w, f.d) : format_exponential(v.real, f.w, f.d);
       break;
     case 'G':
       out += integer ? format_general(v.integer, f.w, f.d) : format_general(v.real, f.w, f.d);
@@ -313,8 +327,12 @@ class Renderer {
  private:
   bool run_item(const Item& it) {
     switch (it.type) {
-      case Item::Type::Literal: out_ += it.text; return true;
-      case Item::Type::Blanks: out_.append(static_cast<std::size_t>(it.count), ' '); return true;
+      case Item::Type::Literal:
+        out_ += it.text;
+        return true;
+      case Item::Type::Blanks:
+        out_.append(static_cast<std::size_t>(it.count), ' ');
+        return true;
       case Item::Type::Field:
         if (!values_left()) return false;
         put_field(out_, it, values_[next_++]);
@@ -360,14 +378,18 @@ std::string render_message(std::span<const Value> items) {
   std::string out = " ";
   for (const Value& v : items) {
     switch (v.kind) {
-      case Value::Kind::Text: out.append(v.text); break;
+      case Value::Kind::Text:
+        out.append(v.text);
+        break;
       case Value::Kind::Integer: {
         std::string digits = std::to_string(v.integer);
         int w = std::max<int>(kMessageIntegerWidth, static_cast<int>(digits.size()));
         out += format_integer(v.integer, w);
         break;
       }
-      case Value::Kind::Real: out += format_general(v.real, 15, 7); break;
+      case Value::Kind::Real:
+        out += format_general(v.real, 15, 7);
+        break;
     }
   }
   out += '\n';

@@ -51,13 +51,13 @@ struct Value {
   double real = 0.0;
   std::string_view text;
 
-  Value(int v) : kind(Kind::Integer), integer(v) {}              // NOLINT
-  Value(long v) : kind(Kind::Integer), integer(v) {}             // NOLINT
-  Value(long long v) : kind(Kind::Integer), integer(v) {}        // NOLINT
-  Value(double v) : kind(Kind::Real), real(v) {}                 // NOLINT
-  Value(std::string_view v) : kind(Kind::Text), text(v) {}       // NOLINT
-  Value(const char* v) : kind(Kind::Text), text(v) {}            // NOLINT
-  Value(const std::string& v) : kind(Kind::Text), text(v) {}     // NOLINT
+  Value(int v) : kind(Kind::Integer), integer(v) {}           // NOLINT
+  Value(long v) : kind(Kind::Integer), integer(v) {}          // NOLINT
+  Value(long long v) : kind(Kind::Integer), integer(v) {}     // NOLINT
+  Value(double v) : kind(Kind::Real), real(v) {}              // NOLINT
+  Value(std::string_view v) : kind(Kind::Text), text(v) {}    // NOLINT
+  Value(const char* v) : kind(Kind::Text), text(v) {}         // NOLINT
+  Value(const std::string& v) : kind(Kind::Text), text(v) {}  // NOLINT
   template <std::size_t N>
   Value(const Text<N>& v) : kind(Kind::Text), text(v.view()) {}  // NOLINT: full width
 };

@@ -41,40 +41,59 @@ TEST(RecordLayout, RecordsOfTheProgram) {
        {},
        " |Number| Side | Type |    Pressure range    |   Temp. range    | Vfrac range |\n"},
       {"block table row: Aw of a wider field keeps its first w characters",
-       R"L(" | ", 1X, A, A, "|", 4X, A10, "|")L", {"B1      ", " ", model_type},
+       R"L(" | ", 1X, A, A, "|", 4X, A10, "|")L",
+       {"B1      ", " ", model_type},
        " |  B1       |    HXCHG     |\n"},
-      {"slot record 1 to 9", R"L(A4, A1, "S0", I1, "=", A12)L",
-       {"TEFL", "C", 3, " 352.4000000"}, "TEFLCS03= 352.4000000\n"},
-      {"slot record 10 to 13", R"L(A4, A1, "S", I2, "=", A12)L",
-       {"TEFL", "H", 13, "TOO LARGE   "}, "TEFLHS13=TOO LARGE   \n"},
+      {"slot record 1 to 9",
+       R"L(A4, A1, "S0", I1, "=", A12)L",
+       {"TEFL", "C", 3, " 352.4000000"},
+       "TEFLCS03= 352.4000000\n"},
+      {"slot record 10 to 13",
+       R"L(A4, A1, "S", I2, "=", A12)L",
+       {"TEFL", "H", 13, "TOO LARGE   "},
+       "TEFLHS13=TOO LARGE   \n"},
       {"application type", R"L("TYAP", A1, "SXX=", I1)L", {"H", 3}, "TYAPHSXX=3\n"},
-      {"Aw right-aligns a shorter text", R"L(A12, "|", A4, "|")L", {"ABC", "TEMPERATURE"},
+      {"Aw right-aligns a shorter text",
+       R"L(A12, "|", A4, "|")L",
+       {"ABC", "TEMPERATURE"},
        "         ABC|TEMP|\n"},
-      {"process card with a group", R"L(A4, ",", E12.5, 4(",", E12.5))L",
+      {"process card with a group",
+       R"L(A4, ",", E12.5, 4(",", E12.5))L",
        {"HPRO", 1000.0, 1.0, 0.0, 150.0, 90.0},
        "HPRO, 0.10000E+04, 0.10000E+01, 0.00000E+00, 0.15000E+03, 0.90000E+02\n"},
-      {"process card, state 3", R"L(A4, ", , , ,", E12.5, 2(",", E12.5))L",
-       {"CPRO", 20.0, 80.0, 101.325}, "CPRO, , , , 0.20000E+02, 0.80000E+02, 0.10133E+03\n"},
+      {"process card, state 3",
+       R"L(A4, ", , , ,", E12.5, 2(",", E12.5))L",
+       {"CPRO", 20.0, 80.0, 101.325},
+       "CPRO, , , , 0.20000E+02, 0.80000E+02, 0.10133E+03\n"},
       {"card line with a repeat count after a group",
-       R"L("    ", 3(",", G12.5), ",", I2, "*")L", {373.15, 350.0, 0.05, 2},
+       R"L("    ", 3(",", G12.5), ",", I2, "*")L",
+       {373.15, 350.0, 0.05, 2},
        "    ,  373.15    ,  350.00    , 0.50000E-01, 2*\n"},
-      {"fluid card: A12 of the wider name field", R"L(A4, ", '", A12, "'", ", , , , , ", I2)L",
-       {"HFLU", fluid, 30}, "HFLU, 'WATER       ', , , , , 30\n"},
+      {"fluid card: A12 of the wider name field",
+       R"L(A4, ", '", A12, "'", ", , , , , ", I2)L",
+       {"HFLU", fluid, 30},
+       "HFLU, 'WATER       ', , , , , 30\n"},
       {"control card", R"L("CONT, , ,", I2)L", {1}, "CONT, , , 1\n"},
-      {"comment and curve id", R"L(A, I3)L",
+      {"comment and curve id",
+       R"L(A, I3)L",
        {"* PROCESS DATA FROM VELMOR BLOCK ID= B1, CURVE TYPE=HCURVE, CURVE ID=", 1},
        "* PROCESS DATA FROM VELMOR BLOCK ID= B1, CURVE TYPE=HCURVE, CURVE ID=  1\n"},
-      {"side card", R"L("202", 1X, I2, 3(1X, G10.4))L", {1, 1000.0, 1.0, 0.0},
+      {"side card",
+       R"L("202", 1X, I2, 3(1X, G10.4))L",
+       {1, 1000.0, 1.0, 0.0},
        "202  1  1000.      1.000      0.000    \n"},
-      {"description line at full width", R"L("00", I1, 1X, A76)L", {1, line},
+      {"description line at full width",
+       R"L("00", I1, 1X, A76)L",
+       {1, line},
        "001 BOILER FEED" + std::string(65, ' ') + "\n"},
       {"A writes all the characters of the field", R"L(A, "|")L", {block_id}, "B1      |\n"},
-      {"prompt: no line end", R"L(" ", A, " > ", $)L", {"Please enter a value."},
+      {"prompt: no line end",
+       R"L(" ", A, " > ", $)L",
+       {"Please enter a value."},
        " Please enter a value. > "},
       {"prompt of a second line", R"L(" > ", $)L", {}, " > "},
       {"empty layout: an empty record", "", {}, "\n"},
-      {"blanks, counts and spacing are free", R"L(  "[" ,2 X, I2 , 3X,"]"  )L", {7},
-       "[   7   ]\n"},
+      {"blanks, counts and spacing are free", R"L(  "[" ,2 X, I2 , 3X,"]"  )L", {7}, "[   7   ]\n"},
       {"a doubled quote inside a literal", R"L("say ""hi""", I1)L", {5}, "say \"hi\"5\n"},
       {"lower-case descriptors", R"L(a2, i3, f6.2)L", {"AB", 4, 1.5}, "AB  4  1.50\n"},
   };
@@ -107,14 +126,14 @@ TEST(RecordLayout, MoreValuesThanFieldsRepeatFromTheLastGroup) {
       // No group: the whole layout again on a new line.
       {R"L("X=", I3)L", {1, 2, 3}, "X=  1\nX=  2\nX=  3\n"},
       // From the group, its count included; stops at the group's empty field.
-      {R"L(A4, ",", E12.5, 4(",", E12.5))L", {"HPRO", 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0},
+      {R"L(A4, ",", E12.5, 4(",", E12.5))L",
+       {"HPRO", 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0},
        "HPRO, 0.10000E+01, 0.20000E+01, 0.30000E+01, 0.40000E+01, 0.50000E+01\n"
        ", 0.60000E+01, 0.70000E+01,\n"},
       // Fields after the group belong to the repeated part.
       {R"L("A", 2(I2), "B", I2)L", {1, 2, 3, 4, 5, 6, 7}, "A 1 2B 3\n 4 5B 6\n 7\n"},
       // The last group at the top level, not the one nested inside it.
-      {R"L("<", 2("[", 2(I1), "]"), ">")L", {1, 2, 3, 4, 5, 6},
-       "<[12][34]>\n[56][\n"},
+      {R"L("<", 2("[", 2(I1), "]"), ">")L", {1, 2, 3, 4, 5, 6}, "<[12][34]>\n[56][\n"},
       // The rightmost of two groups.
       {R"L(2(I1), "|", 1(I2), ";")L", {1, 2, 3, 4, 5}, "12| 3;\n 4;\n 5;\n"},
       // Ending exactly at the layout's end writes no empty record.
@@ -143,10 +162,41 @@ TEST(RecordLayout, NumbersInTextFieldsAndTextsInNumberFields) {
 
 TEST(RecordLayout, MalformedLayoutsRenderAsOneRecordNamingThem) {
   const char* bad[] = {
-      R"L("unterminated)L", "I", "I0", "F8", "F8.", "F8.3.2", "E10.0", "G10.0", "A0", "0X",
-      "3I2", "2()", "()", "(", ")", "2(I2))", "I2,", ",I2", "I2,,I3", "$, I2", "I2 $ I3",
-      R"L("a" "b")L", "I2 I3", "99999X", "I99999", "F8.99999", "1000(1000(1000X))", "Q5",
-      "I2.3", "I-2", "(I2, $)", "$$", "I2,$,", "\"a\"\n$", "A\x01",
+      R"L("unterminated)L",
+      "I",
+      "I0",
+      "F8",
+      "F8.",
+      "F8.3.2",
+      "E10.0",
+      "G10.0",
+      "A0",
+      "0X",
+      "3I2",
+      "2()",
+      "()",
+      "(",
+      ")",
+      "2(I2))",
+      "I2,",
+      ",I2",
+      "I2,,I3",
+      "$, I2",
+      "I2 $ I3",
+      R"L("a" "b")L",
+      "I2 I3",
+      "99999X",
+      "I99999",
+      "F8.99999",
+      "1000(1000(1000X))",
+      "Q5",
+      "I2.3",
+      "I-2",
+      "(I2, $)",
+      "$$",
+      "I2,$,",
+      "\"a\"\n$",
+      "A\x01",
   };
   for (const char* layout : bad) {
     EXPECT_EQ(render_layout(layout, {1, 2.0, "t"}), "*** bad layout: " + std::string(layout) + "\n")
@@ -194,9 +244,15 @@ TEST(RecordLayout, MutatedLayoutsAreSafe) {
       std::size_t at = rng() % s.size();
       char ch = alphabet[rng() % (sizeof alphabet - 1)];
       switch (rng() % 3) {
-        case 0: s[at] = ch; break;
-        case 1: s.insert(at, 1, ch); break;
-        default: s.erase(at, 1); break;
+        case 0:
+          s[at] = ch;
+          break;
+        case 1:
+          s.insert(at, 1, ch);
+          break;
+        default:
+          s.erase(at, 1);
+          break;
       }
     }
     std::size_t n = rng() % (values.size() + 1);
@@ -241,17 +297,14 @@ TEST(FormatField, OneValueWithoutLineEnd) {
     std::string expected;
   };
   const Case cases[] = {
-      {"G12.5", 373.15, "  373.15    "},
-      {"F12.7", 373.15, " 373.1500000"},
-      {"F12.9", -0.5, "-0.500000000"},
-      {"E12.5", 1e35, " 0.10000E+36"},
-      {"G10.4", 1e-5, "0.1000E-04"},
-      {"I3", 5, "  5"},
-      {"A12", "WATER", "       WATER"},
-      {"A4", "TEMPERATURE", "TEMP"},
+      {"G12.5", 373.15, "  373.15    "},     {"F12.7", 373.15, " 373.1500000"},
+      {"F12.9", -0.5, "-0.500000000"},       {"E12.5", 1e35, " 0.10000E+36"},
+      {"G10.4", 1e-5, "0.1000E-04"},         {"I3", 5, "  5"},
+      {"A12", "WATER", "       WATER"},      {"A4", "TEMPERATURE", "TEMP"},
       {"F12.", 1.0, "*** bad layout: F12."},
   };
-  for (const Case& c : cases) EXPECT_EQ(format_field(c.descriptor, c.value), c.expected) << c.descriptor;
+  for (const Case& c : cases)
+    EXPECT_EQ(format_field(c.descriptor, c.value), c.expected) << c.descriptor;
 }
 
 TEST(ReadInteger, BlanksIgnoredSignAndDigitsAnythingElseFails) {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "curves/shared_records.h"
-#include "toolkit/toolkit.h"
 #include "tests/support/scripted_console.h"
 #include "tests/support/summary_fixture.h"
+#include "toolkit/toolkit.h"
 
 namespace curvex {
 namespace {
@@ -63,7 +63,8 @@ TEST_F(BubblePointCheck, FindsBubbleAndDewPointsSideAndPhaseFromTheVapourFractio
   const Case cases[] = {
       {"cold 0 0 0 .1 .5 1 1", 1, 7, 3, 6, 2, -1, 0, 0, 1, 300, 360, false},
       {"hot 1 1 .5 .1 0 0", 2, 6, 5, 2, 2, -1, 1, 1, 0, 400, 350, false},
-      {"hot 1 .8 .5: change at point 1 reported as 2", 3, 3, 0, 2, 2, -1, 1, 1, 0.5, 400, 380, false},
+      {"hot 1 .8 .5: change at point 1 reported as 2", 3, 3, 0, 2, 2, -1, 1, 1, 0.5, 400, 380,
+       false},
       {"0 .3 0 .5: a second rising bubble point", 4, 4, 3, 0, 2, -1, 0, 0, 0.5, 300, 330, true},
       {".5 0 0 .3: falling then rising", 5, 4, 3, 0, 2, -1, 0, 0.5, 0.3, 300, 330, true},
       {"all liquid", 6, 3, 0, 0, 0, 0, 0, 0, 0, 300, 320, false},
@@ -76,8 +77,10 @@ TEST_F(BubblePointCheck, FindsBubbleAndDewPointsSideAndPhaseFromTheVapourFractio
       {"1e-6 K apart counts as isothermal", 13, 3, 0, 0, 0, 0, 1, 0, 0, 100, 100.000001, false},
       {"2e-5 K apart is not isothermal", 14, 2, 0, 0, 0, 0, 0, 0, 0, 100, 100.00002, false},
       {"isothermal, last duty missing", 15, 3, 0, 0, 0, 0, 1, 0, 0, 100, 100, false},
-      {"dew point at the last point reported as m - 1", 19, 3, 0, 2, 2, -1, 0, 0.2, 1, 300, 320, false},
-      {"bubble point at the last point reported as m - 1", 20, 3, 2, 2, 2, -1, 1, 1, 0, 400, 380, false},
+      {"dew point at the last point reported as m - 1", 19, 3, 0, 2, 2, -1, 0, 0.2, 1, 300, 320,
+       false},
+      {"bubble point at the last point reported as m - 1", 20, 3, 2, 2, 2, -1, 1, 1, 0, 400, 380,
+       false},
       {"the first dew point is kept", 21, 4, 0, 2, 2, -1, 0, 1, 0.5, 300, 330, false},
   };
   for (const auto& c : cases) {

@@ -39,7 +39,8 @@ void SpreadEvenly(std::span<std::int64_t> positions, std::int64_t a, std::int64_
     return;
   }
   // C++ integer division truncates toward zero, as the spread requires when b < a.
-  for (std::int64_t i = 0; i < k; ++i) positions[static_cast<std::size_t>(i)] = a + (i * (b - a)) / (k - 1);
+  for (std::int64_t i = 0; i < k; ++i)
+    positions[static_cast<std::size_t>(i)] = a + (i * (b - a)) / (k - 1);
 }
 
 void DropErrorPoints(std::int64_t n, std::int64_t m, std::span<double> values,
@@ -52,8 +53,8 @@ void DropErrorPoints(std::int64_t n, std::int64_t m, std::span<double> values,
   if (j == marks) return;
 
   // Never look past the values or the statuses the caller handed over.
-  const auto points = std::min({n > 0 ? static_cast<std::size_t>(n) : std::size_t{0},
-                                values.size(), point_status.size()});
+  const auto points = std::min(
+      {n > 0 ? static_cast<std::size_t>(n) : std::size_t{0}, values.size(), point_status.size()});
   std::size_t to = j;
   for (std::size_t from = j; from < points; ++from) {
     if (point_status[from] == 1) continue;

@@ -70,12 +70,22 @@ TEST(DropErrorPoints, RemovesErrorPointsFromTheFirstMarkOn) {
   const Case cases[] = {
       {"two adjacent errors", {0, 0, 1, 1, 0, 0}, {0, 0, -1, -1, 0, 0}, {10, 20, 50, 60}},
       {"two separate errors", {0, 1, 0, 1, 0, 0}, {0, -1, 0, -1, 0, 0}, {10, 30, 50, 60}},
-      {"no mark: nothing changes", {0, 1, 0, 1, 0, 0}, {0, 0, 0, 0, 0, 0}, {10, 20, 30, 40, 50, 60}},
+      {"no mark: nothing changes",
+       {0, 1, 0, 1, 0, 0},
+       {0, 0, 0, 0, 0, 0},
+       {10, 20, 30, 40, 50, 60}},
       {"no marks looked at", {0, 1, 0, 1, 0, 0}, {}, {10, 20, 30, 40, 50, 60}},
-      {"an error before the first mark stays", {0, 1, 0, 1, 0, 0}, {0, 0, 0, -1, 0, 0},
+      {"an error before the first mark stays",
+       {0, 1, 0, 1, 0, 0},
+       {0, 0, 0, -1, 0, 0},
        {10, 20, 30, 50, 60}},
-      {"the mark lies beyond the marks looked at", {0, 1, 0, 1, 0, 0}, {0, 0, 0}, {10, 20, 30, 40, 50, 60}},
-      {"a mark left from an earlier curve", {0, 0, 1, 0, 0, 0}, {-1, 0, 0, 0, 0, 0},
+      {"the mark lies beyond the marks looked at",
+       {0, 1, 0, 1, 0, 0},
+       {0, 0, 0},
+       {10, 20, 30, 40, 50, 60}},
+      {"a mark left from an earlier curve",
+       {0, 0, 1, 0, 0, 0},
+       {-1, 0, 0, 0, 0, 0},
        {10, 20, 40, 50, 60}},
       {"errors at both ends", {1, 0, 0, 0, 0, 1}, {-1, 0, 0, 0, 0, -1}, {20, 30, 40, 50}},
   };
@@ -106,9 +116,9 @@ TEST(ClassifyMissing, TellsNoneAllOrSomeMissingAtThePositions) {
     int expected;
   };
   const Case cases[] = {
-      {{}, 1},      {{2, 4}, 0},    {{1, 3}, 1}, {{1, 2}, 2}, {{3, 3, 1}, 1},
-      {{5}, 0},     // exactly 1e30 is not missing
-      {{1, 5}, 2},  {{4}, 0},
+      {{}, 1},     {{2, 4}, 0},    {{1, 3}, 1},
+      {{1, 2}, 2}, {{3, 3, 1}, 1}, {{5}, 0},  // exactly 1e30 is not missing
+      {{1, 5}, 2}, {{4}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.positions));

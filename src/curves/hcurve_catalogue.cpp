@@ -212,7 +212,8 @@ void ShowPoints(Console& console, std::int64_t display_unit_set, std::int64_t po
         flag = "B";
         ++bubble_points;
         break;
-      default: break;
+      default:
+        break;
     }
     console.write(kPointRow, {flag, temperature, duty, pressure, vfrac});
   }

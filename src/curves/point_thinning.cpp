@@ -14,17 +14,20 @@ namespace {
 // Every write is checked against the limit, so no rule can write past it.
 class KeptList {
  public:
-  KeptList(std::span<std::int64_t> list, std::int64_t limit) : list_(list.first(static_cast<std::size_t>(limit))) {}
+  KeptList(std::span<std::int64_t> list, std::int64_t limit)
+      : list_(list.first(static_cast<std::size_t>(limit))) {}
 
   // Positions from..from+k-1 receive the spread of k points over lo..hi.
   void spread(std::int64_t from, std::int64_t k, std::int64_t lo, std::int64_t hi) {
     if (k <= 0 || from < 1 || from + k - 1 > size()) return;
-    SpreadEvenly(list_.subspan(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(k)), lo, hi);
+    SpreadEvenly(list_.subspan(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(k)), lo,
+                 hi);
   }
 
   // Appends lo, lo+1, ..., hi after position `after`; returns the last position written.
   std::int64_t every_point(std::int64_t after, std::int64_t lo, std::int64_t hi) {
-    for (std::int64_t p = lo; p <= hi && after < size(); ++p) list_[static_cast<std::size_t>(after++)] = p;
+    for (std::int64_t p = lo; p <= hi && after < size(); ++p)
+      list_[static_cast<std::size_t>(after++)] = p;
     return after;
   }
 
@@ -164,11 +167,13 @@ std::int64_t ThinPoints(std::int64_t first_special, std::int64_t second_special,
   switch (mode) {
     case 0:
       if (reversed) std::swap(a, b);
-      if (a == 0) return b == 0 ? spread_all(kept, 1, n, limit) : two_segments(kept, 1, b, n, limit);
+      if (a == 0)
+        return b == 0 ? spread_all(kept, 1, n, limit) : two_segments(kept, 1, b, n, limit);
       if (b == 0 || b == a) return two_segments(kept, 1, a, n, limit);
       return three_segments(kept, a, b, n, limit);
     case 1:
-      if (a == 0) return b == 0 ? spread_all(kept, 1, n, limit) : two_segments(kept, 1, b, n, limit);
+      if (a == 0)
+        return b == 0 ? spread_all(kept, 1, n, limit) : two_segments(kept, 1, b, n, limit);
       if (b == 0 || reversed) return spread_all(kept, a, n, limit);
       return two_segments(kept, a, b, n, limit);
     case 2:

@@ -42,7 +42,12 @@ struct Case {
 
 TEST(ThinPoints, KeepsThePointsOfTheWorkedCases) {
   const Case cases[] = {
-      {"protected region too large for the limit", 3, 12, 25, 40, 10,
+      {"protected region too large for the limit",
+       3,
+       12,
+       25,
+       40,
+       10,
        {1, 12, 13, 15, 17, 19, 21, 23, 25, 40}},
       {"protected region whole, leftover to the first region", 3, 12, 25, 40, 30,
        concat({{1, 2, 3, 5, 7, 9, 11}, range(12, 25), {26, 27, 29, 31, 33, 35, 37, 39, 40}})},
@@ -50,18 +55,43 @@ TEST(ThinPoints, KeepsThePointsOfTheWorkedCases) {
       {"equal remainders: leftover to the second region", 3, 11, 31, 41, 30,
        concat({{1, 2, 6, 10}, range(11, 31), {32, 34, 37, 40, 41}})},
       {"mode 3 without special points", 3, 0, 0, 40, 10, {1, 2, 7, 12, 17, 23, 28, 33, 39, 40}},
-      {"mode 3 with only a second special point", 3, 0, 38, 40, 10,
+      {"mode 3 with only a second special point",
+       3,
+       0,
+       38,
+       40,
+       10,
        {1, 2, 7, 12, 17, 22, 27, 32, 38, 40}},
       {"mode 3 with limit 3", 3, 12, 25, 40, 3, {1, 12, 40}},
       {"mode 3 with limit 4", 3, 12, 25, 40, 4, {1, 12, 25, 40}},
       {"mode 0, three segments", 0, 12, 25, 40, 12, {1, 6, 12, 16, 20, 25, 27, 30, 32, 35, 37, 40}},
-      {"mode 0, two segments at the first special point", 0, 12, 0, 40, 12,
+      {"mode 0, two segments at the first special point",
+       0,
+       12,
+       0,
+       40,
+       12,
        {1, 6, 12, 15, 18, 21, 24, 27, 30, 33, 36, 40}},
-      {"mode 1 starts at the first special point", 1, 12, 25, 40, 12,
+      {"mode 1 starts at the first special point",
+       1,
+       12,
+       25,
+       40,
+       12,
        {12, 15, 18, 21, 25, 27, 29, 31, 33, 35, 37, 40}},
-      {"mode 2 ends at the second special point", 2, 12, 25, 40, 12,
+      {"mode 2 ends at the second special point",
+       2,
+       12,
+       25,
+       40,
+       12,
        {1, 3, 6, 9, 12, 13, 15, 17, 19, 21, 23, 25}},
-      {"mode 2 with only a second special point", 2, 0, 25, 40, 12,
+      {"mode 2 with only a second special point",
+       2,
+       0,
+       25,
+       40,
+       12,
        {1, 3, 5, 7, 9, 11, 14, 16, 18, 20, 22, 25}},
       {"mode 1 range fits: kept whole", 1, 35, 0, 40, 10, range(35, 40)},
       {"mode 1 range fits with a second special point", 1, 35, 38, 40, 10, range(35, 40)},
@@ -71,11 +101,26 @@ TEST(ThinPoints, KeepsThePointsOfTheWorkedCases) {
       {"a single point", 0, 0, 0, 1, 12, {1}},
       // Mode 1 does not treat equal special points apart: the first segment
       // holds the point twice.
-      {"mode 1 with equal special points", 1, 12, 12, 40, 12,
+      {"mode 1 with equal special points",
+       1,
+       12,
+       12,
+       40,
+       12,
        {12, 12, 14, 17, 20, 23, 26, 28, 31, 34, 37, 40}},
-      {"mode 0 with equal special points: two segments", 0, 12, 12, 40, 12,
+      {"mode 0 with equal special points: two segments",
+       0,
+       12,
+       12,
+       40,
+       12,
        {1, 6, 12, 15, 18, 21, 24, 27, 30, 33, 36, 40}},
-      {"mode 0 without special points", 0, 0, 0, 40, 12,
+      {"mode 0 without special points",
+       0,
+       0,
+       0,
+       40,
+       12,
        {1, 4, 8, 11, 15, 18, 22, 25, 29, 32, 36, 40}},
   };
   for (const auto& c : cases) {
@@ -88,7 +133,12 @@ TEST(ThinPoints, KeepsBothSpecialPointsWhenTheyLieCloseToTheEnd) {
   // Shares taken from the first segment alone would leave the middle segment
   // a single position, and the last segment would write 38 over 37.
   const Case cases[] = {
-      {"special points 37 and 38 of 40", 0, 37, 38, 40, 12,
+      {"special points 37 and 38 of 40",
+       0,
+       37,
+       38,
+       40,
+       12,
        {1, 5, 9, 13, 17, 21, 25, 29, 33, 37, 38, 40}},
       {"special points 18 and 19 of 20", 0, 18, 19, 20, 10, {1, 3, 5, 8, 10, 13, 15, 18, 19, 20}},
   };
@@ -101,11 +151,26 @@ TEST(ThinPoints, KeepsBothSpecialPointsWhenTheyLieCloseToTheEnd) {
 TEST(ThinPoints, TakesSpecialPointsInTheWrongOrderInCurveOrder) {
   const Case cases[] = {
       {"mode 0 keeps both", 0, 25, 12, 40, 12, {1, 6, 12, 16, 20, 25, 27, 30, 32, 35, 37, 40}},
-      {"mode 3 protects the region between them", 3, 25, 12, 40, 10,
+      {"mode 3 protects the region between them",
+       3,
+       25,
+       12,
+       40,
+       10,
        {1, 12, 13, 15, 17, 19, 21, 23, 25, 40}},
-      {"mode 1 ignores a second point before its start", 1, 25, 12, 40, 12,
+      {"mode 1 ignores a second point before its start",
+       1,
+       25,
+       12,
+       40,
+       12,
        {25, 26, 27, 29, 30, 31, 33, 34, 35, 37, 38, 40}},
-      {"mode 2 ignores a first point after its end", 2, 25, 12, 40, 10,
+      {"mode 2 ignores a first point after its end",
+       2,
+       25,
+       12,
+       40,
+       10,
        {1, 2, 3, 4, 5, 7, 8, 9, 10, 12}},
   };
   for (const auto& c : cases) {
@@ -147,7 +212,8 @@ std::string broken_promise(std::int64_t a, std::int64_t b, std::int64_t n, std::
   // Guard entries past the limit catch a write beyond it.
   constexpr std::int64_t kGuard = -12345;
   Points list(static_cast<std::size_t>(limit + 4), kGuard);
-  const std::int64_t count = ThinPoints(a, b, n, limit, mode, std::span(list).first(static_cast<std::size_t>(limit)));
+  const std::int64_t count =
+      ThinPoints(a, b, n, limit, mode, std::span(list).first(static_cast<std::size_t>(limit)));
   for (std::size_t i = static_cast<std::size_t>(limit); i < list.size(); ++i)
     if (list[i] != kGuard) return "wrote past the limit";
 
@@ -207,7 +273,9 @@ TEST(ThinPoints, KeepsItsPromisesOverManyGeneratedCurves) {
     const std::int64_t limits[] = {4, 10, 12, 13, 30};
     const std::int64_t limit = limits[random() % 5];
     const auto n = static_cast<std::int64_t>(1 + random() % 1000);
-    auto pick = [&] { return random() % 4 == 0 || n < 3 ? 0 : static_cast<std::int64_t>(2 + random() % (n - 2)); };
+    auto pick = [&] {
+      return random() % 4 == 0 || n < 3 ? 0 : static_cast<std::int64_t>(2 + random() % (n - 2));
+    };
     const std::int64_t a = pick(), b = pick();
     check(a, b, n, limit, static_cast<int>(random() % 4));
   }
@@ -223,8 +291,8 @@ TEST(ThinPoints, StaysInsideTheCurveForSpecialPointsAtItsEnds) {
         for (std::int64_t b = 0; b <= n; ++b)
           for (int mode = 0; mode <= 3; ++mode) {
             Points list(static_cast<std::size_t>(limit + 2), -1);
-            const std::int64_t count =
-                ThinPoints(a, b, n, limit, mode, std::span(list).first(static_cast<std::size_t>(limit)));
+            const std::int64_t count = ThinPoints(
+                a, b, n, limit, mode, std::span(list).first(static_cast<std::size_t>(limit)));
             ASSERT_GE(count, 1);
             ASSERT_LE(count, limit);
             ASSERT_EQ(list[static_cast<std::size_t>(limit)], -1);

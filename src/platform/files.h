@@ -39,7 +39,8 @@ void CloseFile(FileHandle handle);
 
 // Reads up to `size` bytes at `offset`; fewer only at the end of the file.
 // Returns 0 or the system's error number; `got` is the count read.
-int ReadAt(FileHandle handle, std::int64_t offset, char* buffer, std::size_t size, std::size_t& got);
+int ReadAt(FileHandle handle, std::int64_t offset, char* buffer, std::size_t size,
+           std::size_t& got);
 
 std::optional<FileIdentity> IdentityOf(FileHandle handle);
 std::optional<FileIdentity> IdentityOfName(const std::string& name);

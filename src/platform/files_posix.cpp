@@ -51,7 +51,8 @@ void CloseFile(FileHandle handle) {
   if (handle != kNoFile) ::close(static_cast<int>(handle));
 }
 
-int ReadAt(FileHandle handle, std::int64_t offset, char* buffer, std::size_t size, std::size_t& got) {
+int ReadAt(FileHandle handle, std::int64_t offset, char* buffer, std::size_t size,
+           std::size_t& got) {
   got = 0;
   while (got < size) {
     const ssize_t n = ::pread(static_cast<int>(handle), buffer + got, size - got,

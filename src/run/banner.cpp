@@ -35,10 +35,7 @@ constexpr std::string_view kFigure[kBannerLines] = {
 };
 
 constexpr std::string_view kTitle[kTitleLines] = {
-    "",
-    "CURVEX Heat Exchanger Program Interface",
-    "Version 1.0",
-    "Summary file toolkit stand-in",
+    "", "CURVEX Heat Exchanger Program Interface", "Version 1.0", "Summary file toolkit stand-in",
     "",
 };
 
@@ -57,7 +54,8 @@ std::array<TitleLine, kTitleLines> BannerTitle() {
 }
 
 std::array<BannerRecord, kBannerLines> LayTitleBlock(
-    std::array<BannerRecord, kBannerLines> records, const std::array<TitleLine, kTitleLines>& title) {
+    std::array<BannerRecord, kBannerLines> records,
+    const std::array<TitleLine, kTitleLines>& title) {
   for (std::size_t line = 0; line < kTitleLines; ++line) {
     BannerRecord& record = records[kTitleFirstLine - 1 + line];
     for (std::size_t column = 0; column < kTitleWidth; ++column)

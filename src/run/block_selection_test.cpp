@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "curves/shared_records.h"
-#include "toolkit/toolkit.h"
 #include "tests/support/scratch.h"
 #include "tests/support/scripted_console.h"
 #include "tests/support/summary_fixture.h"
+#include "toolkit/toolkit.h"
 
 namespace curvex {
 namespace {

@@ -3,10 +3,10 @@
 #include "console/ask.h"
 #include "curves/hcurve_catalogue.h"
 #include "curves/shared_records.h"
-#include "toolkit/toolkit.h"
 #include "run/block_selection.h"
 #include "run/interface_setup.h"
 #include "run/unit_tables.h"
+#include "toolkit/toolkit.h"
 #include "writers/drax/drax_writer.h"
 #include "writers/mqels/mqels_writer.h"
 #include "writers/qels/qels_writer.h"
@@ -38,7 +38,8 @@ void WriteCurve(Console& console, RunRecord& run) {
       WriteMqelsCurve(console, run.interface_file, run.selected_block_id, run.selected_column_id,
                       run.curve_kind, run.curve_id, run.raw_point_count);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -77,7 +78,8 @@ CyclesEnd RunCurveCycles(Console& console, RunRecord& run, bool& refused) {
     run.stage_result = kStageGoOn;
     switch (SelectBlock(console, run.selected_block_id, run.selected_model_type)) {
       case BlockOutcome::kExit:
-      case BlockOutcome::kNone: return CyclesEnd::kEndProgram;
+      case BlockOutcome::kNone:
+        return CyclesEnd::kEndProgram;
       case BlockOutcome::kBlank: {
         console.blank_line();
         console.message({"No block was selected."});
@@ -86,7 +88,8 @@ CyclesEnd RunCurveCycles(Console& console, RunRecord& run, bool& refused) {
         if (reply == YesNo::kYes) return CyclesEnd::kFileComplete;
         continue;
       }
-      case BlockOutcome::kChosen: break;
+      case BlockOutcome::kChosen:
+        break;
     }
 
     if (IsDistravex(run.selected_model_type)) {

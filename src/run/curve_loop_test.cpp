@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "curves/shared_records.h"
-#include "toolkit/toolkit.h"
+#include "run/interface_setup.h"
+#include "run/unit_tables.h"
 #include "tests/support/scratch.h"
 #include "tests/support/scripted_console.h"
 #include "tests/support/summary_fixture.h"
-#include "run/interface_setup.h"
-#include "run/unit_tables.h"
+#include "toolkit/toolkit.h"
 
 namespace curvex {
 namespace {

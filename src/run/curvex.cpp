@@ -2,10 +2,10 @@
 
 #include <ostream>
 
-#include "toolkit/toolkit.h"
 #include "run/curve_loop.h"
 #include "run/run_record.h"
 #include "run/startup.h"
+#include "toolkit/toolkit.h"
 
 namespace curvex {
 

@@ -56,7 +56,8 @@ TEST_F(RunCurvexTest, EndOfConsoleInputEndsThePromptLineAndSaysSo) {
 TEST_F(RunCurvexTest, ExitAtTheRunidQuestionEndsWithoutAMessage) {
   const auto [status, transcript] = Run("EXIT\nnever read\n");
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(transcript, " Enter ? at any prompt for help.\n Please enter the VELMORSIM runid.\n > ");
+  EXPECT_EQ(transcript,
+            " Enter ? at any prompt for help.\n Please enter the VELMORSIM runid.\n > ");
 }
 
 TEST_F(RunCurvexTest, SummaryFileNameIsTheFullPathOfTheOpenedFile) {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "curves/shared_records.h"
-#include "toolkit/toolkit.h"
 #include "tests/support/scratch.h"
 #include "tests/support/summary_fixture.h"
+#include "toolkit/toolkit.h"
 
 namespace curvex {
 namespace {
@@ -136,8 +136,8 @@ class ExampleRunThroughTheToolkit : public ::testing::Test {
         c.vfrac.resize(points);
         c.duty.resize(points);
         std::int64_t curve_status = -1;
-        TKHCUR(c.block, c.column, c.kind, c.id, points, c.status, c.temp, c.pres, c.vfrac,
-               c.duty, curve_status);
+        TKHCUR(c.block, c.column, c.kind, c.id, points, c.status, c.temp, c.pres, c.vfrac, c.duty,
+               curve_status);
         ASSERT_EQ(curve_status, 0) << c.name();
         curves_.push_back(c);
       }
@@ -233,16 +233,16 @@ TEST_F(ExampleRunThroughTheToolkit, CurvesCarryThePropertiesTheWritersAskFor) {
     bool two_phase_only;
   };
   const Request requests[] = {
-      {"MASSFLMX", "TOTAL", "", false}, {"MASSVFRA", "TOTAL", "", false},
-      {"HMX", "TOTAL", "MASS", false},  {"RHOMX", "TOTAL", "MASS", false},
-      {"CPMX", "TOTAL", "MASS", false}, {"MASSFLMX", "LIQUID", "", false},
-      {"HMX", "LIQUID", "MASS", false}, {"RHOMX", "LIQUID", "MASS", false},
+      {"MASSFLMX", "TOTAL", "", false},  {"MASSVFRA", "TOTAL", "", false},
+      {"HMX", "TOTAL", "MASS", false},   {"RHOMX", "TOTAL", "MASS", false},
+      {"CPMX", "TOTAL", "MASS", false},  {"MASSFLMX", "LIQUID", "", false},
+      {"HMX", "LIQUID", "MASS", false},  {"RHOMX", "LIQUID", "MASS", false},
       {"CPMX", "LIQUID", "MASS", false}, {"KMX", "LIQUID", "", false},
-      {"MUMX", "LIQUID", "", false},    {"SIGMAMX", "LIQUID", "", false},
-      {"MASSFLMX", "VAPOR", "", true},  {"MWMX", "VAPOR", "", true},
-      {"HMX", "VAPOR", "MASS", true},   {"RHOMX", "VAPOR", "MASS", true},
-      {"CPMX", "VAPOR", "MASS", true},  {"MUMX", "VAPOR", "", true},
-      {"KMX", "VAPOR", "", true},       {"PCMX", "LIQUID", "", true},
+      {"MUMX", "LIQUID", "", false},     {"SIGMAMX", "LIQUID", "", false},
+      {"MASSFLMX", "VAPOR", "", true},   {"MWMX", "VAPOR", "", true},
+      {"HMX", "VAPOR", "MASS", true},    {"RHOMX", "VAPOR", "MASS", true},
+      {"CPMX", "VAPOR", "MASS", true},   {"MUMX", "VAPOR", "", true},
+      {"KMX", "VAPOR", "", true},        {"PCMX", "LIQUID", "", true},
   };
   for (const Curve& c : curves_) {
     if (c.properties == 0) continue;

@@ -82,7 +82,8 @@ TEST_F(FileFaultTest, AnOutputDirectoryThatCannotBeWrittenGivesTheOpeningErrorAn
   const std::string transcript = Run("D-RAX\nSI\nro/out\nEXIT\n");
   EXPECT_EQ(transcript, std::string(kToOutputQuestion) + " Error " +
                             render_layout("I12", {expected_error}).substr(0, 12) +
-                            " opening file " + (ro / "out.dri").string() + " for output.\n"
+                            " opening file " + (ro / "out.dri").string() +
+                            " for output.\n"
                             "  \n"
                             " Please enter the output file name. (Default is RUN.dri)\n"
                             " > ");
@@ -94,15 +95,15 @@ TEST_F(FileFaultTest, AFullDiskIsToldAndTheCurveIsNotCounted) {
   const fs::path full = scratch_ / "full.dri";
   if (::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0)
     GTEST_SKIP() << "cannot make a device node here (not root)";
-  const std::string transcript =
-      Run("D-RAX\nSI\nfull\nY\nE-1\n1\nN\nProblem\n\nHot fluid\nN\nN\n");
+  const std::string transcript = Run("D-RAX\nSI\nfull\nY\nE-1\n1\nN\nProblem\n\nHot fluid\nN\nN\n");
   const std::string name = full.string();
   EXPECT_NE(transcript.find(" File " + name + " already exists.\n"), std::string::npos);
   EXPECT_NE(transcript.find(" File " + name + " opened for output.\n"), std::string::npos);
   // Told in one sentence where the curve would have been reported written,
   // then the dialogue goes on; the refused curve is not counted, so the file,
   // left without a curve, is closed without a second complaint.
-  const std::string told = "  \n Interface file " + name + " could not be written.\n"
+  const std::string told = "  \n Interface file " + name +
+                           " could not be written.\n"
                            "  \n Do you want to select another heat curve? (Y/N) >   \n"
                            " Interface file is complete.\n"
                            "  \n Do you want to create another interface file? (Y/N) > ";

@@ -5,9 +5,9 @@
 #include "console/ask.h"
 #include "console/record.h"
 #include "curves/shared_records.h"
-#include "toolkit/toolkit.h"
 #include "run/startup.h"
 #include "run/unit_tables.h"
+#include "toolkit/toolkit.h"
 
 namespace curvex {
 namespace {
@@ -90,10 +90,17 @@ bool ChooseInterfaceAndUnits(Console& console, RunRecord& run) {
     if (ask(console, kUnitsPrompt, 3, answer) == kExitTyped) return false;
     TKUPPR(answer);
     switch (answer[0]) {
-      case 'S': run.display_unit_set = kSi; break;
-      case 'E': run.display_unit_set = kEng; break;
-      case 'M': run.display_unit_set = kMet; break;
-      default: break;
+      case 'S':
+        run.display_unit_set = kSi;
+        break;
+      case 'E':
+        run.display_unit_set = kEng;
+        break;
+      case 'M':
+        run.display_unit_set = kMet;
+        break;
+      default:
+        break;
     }
   }
   // ENG needs no toolkit reset for QELS and QERN: their ENG tables leave the

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "text/text.h"
 #include "run/run_record.h"
+#include "text/text.h"
 
 namespace curvex {
 

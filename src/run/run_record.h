@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "console/interface_file.h"
-#include "text/text.h"
 #include "run/unit_tables.h"
+#include "text/text.h"
 
 namespace curvex {
 

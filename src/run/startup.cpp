@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "console/ask.h"
-#include "platform/files.h"
 #include "curves/shared_records.h"
-#include "toolkit/toolkit.h"
+#include "platform/files.h"
 #include "run/banner.h"
+#include "toolkit/toolkit.h"
 
 namespace curvex {
 

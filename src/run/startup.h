@@ -5,8 +5,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "text/text.h"
 #include "run/run_record.h"
+#include "text/text.h"
 
 namespace curvex {
 
@@ -15,7 +15,7 @@ inline constexpr const char* kNameFileName = "CURVEX.NAM";
 
 // What the file system reports about a named file.
 struct FileQuery {
-  int status = 0;         // 0 when the query itself succeeded, else the system's errno
+  int status = 0;  // 0 when the query itself succeeded, else the system's errno
   bool exists = false;
   std::string full_path;  // "UNKNOWN" when it cannot be had
 };

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "curves/shared_records.h"
-#include "toolkit/toolkit.h"
 #include "run/banner.h"
 #include "tests/support/scratch.h"
 #include "tests/support/scripted_console.h"
+#include "toolkit/toolkit.h"
 
 namespace curvex {
 namespace {
@@ -91,39 +91,118 @@ struct RunidCase {
 };
 
 const RunidCase kRunidCases[] = {
-    {"runid from the name file's second line", "CURVEX run name\ncase1\n", {"case1.sum"}, "",
-     kHint, "case1.sum", "case1"},
-    {"backup opened without a message", "x\ncase1\n", {"case1.bkp"}, "", kHint, "case1.bkp",
+    {"runid from the name file's second line",
+     "CURVEX run name\ncase1\n",
+     {"case1.sum"},
+     "",
+     kHint,
+     "case1.sum",
      "case1"},
-    {"summary file before its backup", "x\ncase1\n", {"case1.bkp", "case1.sum"}, "", kHint,
-     "case1.sum", "case1"},
-    {"name file written on another system", "x\r\ncase1\r\n", {"case1.sum"}, "", kHint,
-     "case1.sum", "case1"},
-    {"name file without a last line end", "x\ncase1", {"case1.sum"}, "", kHint, "case1.sum",
+    {"backup opened without a message",
+     "x\ncase1\n",
+     {"case1.bkp"},
+     "",
+     kHint,
+     "case1.bkp",
      "case1"},
-    {"name file of one line: runid asked", "case1\n", {"case1.sum"}, "case1\n",
-     kHint + kQuestion, "case1.sum", "case1"},
-    {"empty name file: runid asked", "", {"case1.sum"}, "case1\n", kHint + kQuestion,
-     "case1.sum", "case1"},
-    {"name file naming no file", "x\nnosuch\n", {"case1.sum"}, "case1\n",
-     kHint + NotFound("nosuch") + kQuestion, "case1.sum", "case1"},
-    {"name file with a blank runid", "x\n\n", {"case1.sum"}, "case1\n",
-     kHint + NotFound(" ") + kQuestion, "case1.sum", "case1"},
-    {"no name file, neither file, then a good runid", std::nullopt, {"case1.sum"},
-     "nosuch\ncase1\n", kHint + kQuestion + NotFound("nosuch") + kQuestion, "case1.sum",
+    {"summary file before its backup",
+     "x\ncase1\n",
+     {"case1.bkp", "case1.sum"},
+     "",
+     kHint,
+     "case1.sum",
      "case1"},
-    {"typed runid finds the backup", std::nullopt, {"case1.bkp"}, "case1\n", kHint + kQuestion,
-     "case1.bkp", "case1"},
-    {"leading blank belongs to the runid", std::nullopt, {" case1.sum", "case1.sum"},
-     " case1\n", kHint + kQuestion, " case1.sum", " case1"},
-    {"leading blank shown in the message", std::nullopt, {"nosuch.sum"}, " nosuch\nnosuch\n",
-     kHint + kQuestion + NotFound(" nosuch") + kQuestion, "nosuch.sum", "nosuch"},
-    {"blank answer asks again", std::nullopt, {"case1.sum"}, "   \n\ncase1\n",
-     kHint + kQuestion + kQuestion + kQuestion, "case1.sum", "case1"},
-    {"runid with a directory part", std::nullopt, {"runs/case1.sum"}, "runs/case1\n",
-     kHint + kQuestion, "runs/case1.sum", "runs/case1"},
-    {"runid taken as typed, not upper-cased", std::nullopt, {"Case1.sum", "CASE1.sum"},
-     "Case1\n", kHint + kQuestion, "Case1.sum", "Case1"},
+    {"name file written on another system",
+     "x\r\ncase1\r\n",
+     {"case1.sum"},
+     "",
+     kHint,
+     "case1.sum",
+     "case1"},
+    {"name file without a last line end",
+     "x\ncase1",
+     {"case1.sum"},
+     "",
+     kHint,
+     "case1.sum",
+     "case1"},
+    {"name file of one line: runid asked",
+     "case1\n",
+     {"case1.sum"},
+     "case1\n",
+     kHint + kQuestion,
+     "case1.sum",
+     "case1"},
+    {"empty name file: runid asked",
+     "",
+     {"case1.sum"},
+     "case1\n",
+     kHint + kQuestion,
+     "case1.sum",
+     "case1"},
+    {"name file naming no file",
+     "x\nnosuch\n",
+     {"case1.sum"},
+     "case1\n",
+     kHint + NotFound("nosuch") + kQuestion,
+     "case1.sum",
+     "case1"},
+    {"name file with a blank runid",
+     "x\n\n",
+     {"case1.sum"},
+     "case1\n",
+     kHint + NotFound(" ") + kQuestion,
+     "case1.sum",
+     "case1"},
+    {"no name file, neither file, then a good runid",
+     std::nullopt,
+     {"case1.sum"},
+     "nosuch\ncase1\n",
+     kHint + kQuestion + NotFound("nosuch") + kQuestion,
+     "case1.sum",
+     "case1"},
+    {"typed runid finds the backup",
+     std::nullopt,
+     {"case1.bkp"},
+     "case1\n",
+     kHint + kQuestion,
+     "case1.bkp",
+     "case1"},
+    {"leading blank belongs to the runid",
+     std::nullopt,
+     {" case1.sum", "case1.sum"},
+     " case1\n",
+     kHint + kQuestion,
+     " case1.sum",
+     " case1"},
+    {"leading blank shown in the message",
+     std::nullopt,
+     {"nosuch.sum"},
+     " nosuch\nnosuch\n",
+     kHint + kQuestion + NotFound(" nosuch") + kQuestion,
+     "nosuch.sum",
+     "nosuch"},
+    {"blank answer asks again",
+     std::nullopt,
+     {"case1.sum"},
+     "   \n\ncase1\n",
+     kHint + kQuestion + kQuestion + kQuestion,
+     "case1.sum",
+     "case1"},
+    {"runid with a directory part",
+     std::nullopt,
+     {"runs/case1.sum"},
+     "runs/case1\n",
+     kHint + kQuestion,
+     "runs/case1.sum",
+     "runs/case1"},
+    {"runid taken as typed, not upper-cased",
+     std::nullopt,
+     {"Case1.sum", "CASE1.sum"},
+     "Case1\n",
+     kHint + kQuestion,
+     "Case1.sum",
+     "Case1"},
 };
 
 TEST_F(StartupTest, FindsTheRunidAndOpensItsSummaryFile) {
@@ -198,10 +277,10 @@ TEST_F(StartupTest, AFileThatExistsButCannotBeOpenedIsReportedWithItsFullPath) {
   const Result result = Run("sock\ndir\ncase1\n");
   close(sock);
   EXPECT_EQ(result.outcome, StartupOutcome::kSummaryFileOpen);
-  EXPECT_EQ(result.transcript, kHint + kQuestion + kBlankLine + " Error            0 opening file " +
-                                   socket_path + "\n" + kQuestion + kBlankLine +
-                                   " Error            0 opening file " + Path("dir.sum") + "\n" +
-                                   kQuestion);
+  EXPECT_EQ(result.transcript, kHint + kQuestion + kBlankLine +
+                                   " Error            0 opening file " + socket_path + "\n" +
+                                   kQuestion + kBlankLine + " Error            0 opening file " +
+                                   Path("dir.sum") + "\n" + kQuestion);
   EXPECT_EQ(SFT_HIINFO.summary_file_name.cut(), Path("case1.sum"));
 }
 
@@ -213,8 +292,9 @@ TEST_F(StartupTest, AFailedExistenceQueryReportsTheSystemErrorNumber) {
 
   const Result result = Run("loop\ncase1\n");
   EXPECT_EQ(result.outcome, StartupOutcome::kSummaryFileOpen);
-  EXPECT_EQ(result.transcript, kHint + kQuestion + kBlankLine + " Error           40 opening file " +
-                                   Path("loop.sum") + "\n" + kQuestion);
+  EXPECT_EQ(result.transcript, kHint + kQuestion + kBlankLine +
+                                   " Error           40 opening file " + Path("loop.sum") + "\n" +
+                                   kQuestion);
   EXPECT_EQ(SFT_HIINFO.summary_file_name.cut(), Path("case1.sum"));
 }
 

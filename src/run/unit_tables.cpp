@@ -60,10 +60,14 @@ constexpr TableRow kUnitTables[] = {
 
 Text<4> UnitSetName(std::int64_t unit_set) {
   switch (unit_set) {
-    case kSi: return Text<4>("SI  ");
-    case kEng: return Text<4>("ENG ");
-    case kMet: return Text<4>("MET ");
-    default: return Text<4>();
+    case kSi:
+      return Text<4>("SI  ");
+    case kEng:
+      return Text<4>("ENG ");
+    case kMet:
+      return Text<4>("MET ");
+    default:
+      return Text<4>();
   }
 }
 

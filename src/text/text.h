@@ -60,7 +60,7 @@ struct Text {
   char c[N];
 
   constexpr Text() { std::fill(c, c + N, ' '); }
-  constexpr Text(std::string_view s) { assign(s); }  // NOLINT: texts convert freely
+  constexpr Text(std::string_view s) { assign(s); }               // NOLINT: texts convert freely
   constexpr Text(const char* s) { assign(std::string_view(s)); }  // NOLINT
   template <std::size_t M>
   constexpr Text(const Text<M>& o) {  // NOLINT

@@ -14,8 +14,8 @@ TEST(FixedWidthText, CopyTruncatesOrPadsToTheWidth) {
     std::string_view stored;  // all 4 characters
   };
   const Case cases[] = {
-      {"TEMPERATURE", "TEMP"}, {"AB", "AB  "}, {"", "    "}, {"ABCD", "ABCD"},
-      {" A", " A  "},  // leading blanks are kept
+      {"TEMPERATURE", "TEMP"}, {"AB", "AB  "}, {"", "    "},
+      {"ABCD", "ABCD"},        {" A", " A  "},  // leading blanks are kept
       {"AB   X", "AB  "},
   };
   for (const Case& c : cases) {
@@ -50,9 +50,8 @@ TEST(FixedWidthText, ComparisonIgnoresTrailingBlanksOnly) {
     bool equal;
   };
   const Case cases[] = {
-      {"HOT", "HOT   ", true},  {"HOT ", "HOT", true},  {"", "   ", true},
-      {"HOT", "HOTX", false},   {" HOT", "HOT", false}, {"HOT", "hot", false},
-      {"A B", "A", false},      {"", "A", false},
+      {"HOT", "HOT   ", true}, {"HOT ", "HOT", true}, {"", "   ", true},   {"HOT", "HOTX", false},
+      {" HOT", "HOT", false},  {"HOT", "hot", false}, {"A B", "A", false}, {"", "A", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(same_text(c.a, c.b), c.equal) << '"' << c.a << "\" vs \"" << c.b << '"';
@@ -72,7 +71,7 @@ TEST(FixedWidthText, LengthAndCutAreWithoutTrailingBlanksAndAtLeastOne) {
     std::string_view cut;
   };
   const Case cases[] = {
-      {"B1      ", 2, "B1"}, {"        ", 1, " "}, {"", 1, " "},
+      {"B1      ", 2, "B1"}, {"        ", 1, " "},        {"", 1, " "},
       {" A  ", 2, " A"},     {"FULLTEXT", 8, "FULLTEXT"}, {"A B  ", 3, "A B"},
   };
   for (const Case& c : cases) {

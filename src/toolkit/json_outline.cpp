@@ -180,8 +180,8 @@ class Scanner {
     const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
     while (i + 16 <= n_) {
       __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s_ + i));
-      int mask = _mm_movemask_epi8(
-          _mm_or_si128(_mm_cmpeq_epi8(b, quote), _mm_cmpeq_epi8(b, backslash)));
+      int mask =
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, quote), _mm_cmpeq_epi8(b, backslash)));
       if (mask) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
       i += 16;
     }

@@ -117,7 +117,8 @@ class Checker {
           } else if (c == (in_array ? ']' : '}')) {
             close();
           } else if (in_array) {
-            return fault(i_, "expected \",\" or \"]\" after an array element, found " + Found(s_, i_));
+            return fault(i_,
+                         "expected \",\" or \"]\" after an array element, found " + Found(s_, i_));
           } else {
             return fault(i_, "expected \",\" or \"}\" after a member, found " + Found(s_, i_));
           }
@@ -136,9 +137,9 @@ class Checker {
   std::optional<SyntaxFault> ends_early() {
     TextPosition p = PositionOf(s_, open_.back());
     bool array = s_[open_.back()] == '[';
-    return fault(s_.size(), std::string("the file ends inside the ") + (array ? "array" : "object") +
-                                " that opens at line " + std::to_string(p.line) + ", column " +
-                                std::to_string(p.column));
+    return fault(s_.size(), std::string("the file ends inside the ") +
+                                (array ? "array" : "object") + " that opens at line " +
+                                std::to_string(p.line) + ", column " + std::to_string(p.column));
   }
 
   void skip_space() {
@@ -193,7 +194,8 @@ class Checker {
         continue;
       }
       if (c < 0x20) {
-        fault(i_, "a control character in a string must be written as an escape (\\n, \\t, \\u0001)");
+        fault(i_,
+              "a control character in a string must be written as an escape (\\n, \\t, \\u0001)");
         return;
       }
       std::size_t n = Utf8Length(s_, i_);

@@ -12,7 +12,8 @@ namespace curvex::toolkit {
 
 struct PropertyRow {
   std::string_view name;
-  std::optional<Quantity> mass;  // quantity of a MASS profile (or of any, when the basis does not count)
+  std::optional<Quantity>
+      mass;  // quantity of a MASS profile (or of any, when the basis does not count)
   std::optional<Quantity> mole;  // quantity of a MOLE profile
   bool basis_counts;
 };

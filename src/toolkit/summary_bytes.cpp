@@ -16,8 +16,10 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 }  // namespace
 
 void BufferRelease::operator()(char* p) const {
-  if (mapped) munmap(p, mapped);
-  else delete[] p;
+  if (mapped)
+    munmap(p, mapped);
+  else
+    delete[] p;
 }
 
 SummaryBytes::Buffer SummaryBytes::make_buffer(std::size_t bytes) {
@@ -68,7 +70,8 @@ int SummaryBytes::read_file(platform::FileHandle file) {
       room = bigger;
     }
     std::size_t n = 0;
-    if (int err = platform::ReadAt(file, static_cast<std::int64_t>(got), buf.get() + got, room - got, n))
+    if (int err =
+            platform::ReadAt(file, static_cast<std::int64_t>(got), buf.get() + got, room - got, n))
       return err;
     if (n == 0) break;
     got += n;

@@ -15,9 +15,9 @@ namespace {
 // hold the file's bytes exactly, followed by the blank padding the JSON reader
 // reads past the end.
 TEST(SummaryBytes, HoldTheFileAndItsBlankPaddingWhateverItsSize) {
-  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{4095},
-                           (std::size_t{4} << 20) - 64, std::size_t{4} << 20,
-                           (std::size_t{6} << 20) + 17}) {
+  for (std::size_t size :
+       {std::size_t{0}, std::size_t{1}, std::size_t{4095}, (std::size_t{4} << 20) - 64,
+        std::size_t{4} << 20, (std::size_t{6} << 20) + 17}) {
     SCOPED_TRACE(size);
     std::string text(size, 'x');
     for (std::size_t i = 0; i < size; i += 4093) text[i] = static_cast<char>('a' + i % 26);

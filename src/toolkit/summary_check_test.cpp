@@ -125,7 +125,9 @@ const TextCase kBadTexts[] = {
      "not JSON: invalid escape \"\\q\" in a string"},
     {"leading zero", R"({"format": "velmorsim-summary", "version": `01, "blocks": []})", 2,
      "not JSON: invalid number \"01\""},
-    {"bare minus", OneBlock(R"({"id": 1, "points": {"temperature": [`-], "pressure": [1], "vfrac": [0], "duty": [0]}})"),
+    {"bare minus",
+     OneBlock(
+         R"({"id": 1, "points": {"temperature": [`-], "pressure": [1], "vfrac": [0], "duty": [0]}})"),
      2, "not JSON: invalid number \"-\""},
     {"missing comma", OneBlock(R"({"id": 1, "points": {"temperature": [300.0 `310.0]}})"), 2,
      "not JSON: expected \",\" or \"]\" after an array element, found \"310.0\""},
@@ -156,8 +158,8 @@ const TextCase kBadTexts[] = {
      "\"version\" must be a whole number, not 1.0"},
     {"blocks an object", R"({"format": "velmorsim-summary", "version": 1, "blocks": `{}})", 3,
      "\"blocks\" must be an array"},
-    {"run an array", R"({"format": "velmorsim-summary", "version": 1, "run": `[], "blocks": []})", 3,
-     "\"run\" must be an object"},
+    {"run an array", R"({"format": "velmorsim-summary", "version": 1, "run": `[], "blocks": []})",
+     3, "\"run\" must be an object"},
     {"block a string", kHead + "`\"B1\"" + kTail, 3, "a block must be an object, not a string"},
     {"block without id", kHead + R"(`{"model": "HXCHG"})" + kTail, 3, "a block needs an \"id\""},
     {"blank block id", kHead + R"({"id": `"   "})" + kTail, 3, "block \"id\" is blank"},
@@ -185,31 +187,40 @@ const TextCase kBadTexts[] = {
      OneBlock(R"({"id": 1, "points": `{"pressure": [1e5], "vfrac": [0], "duty": [0]}})"), 3,
      "\"points\" needs \"temperature\""},
     {"no point at all",
-     OneBlock(R"({"id": 1, "points": {"temperature": `[], "pressure": [], "vfrac": [], "duty": []}})"),
+     OneBlock(
+         R"({"id": 1, "points": {"temperature": `[], "pressure": [], "vfrac": [], "duty": []}})"),
      3, "\"temperature\" is empty: a curve has at least one point"},
     {"vfrac shorter",
-     OneBlock(R"({"id": 1, "points": {"temperature": [1, 2, 3], "pressure": [1, 2, 3], "vfrac": `[0, 0], "duty": [0, 1, 2]}})"),
+     OneBlock(
+         R"({"id": 1, "points": {"temperature": [1, 2, 3], "pressure": [1, 2, 3], "vfrac": `[0, 0], "duty": [0, 1, 2]}})"),
      3, "\"temperature\" has 3 values, \"vfrac\" has 2"},
     {"status longer",
-     OneBlock(R"({"id": 1, "points": {"status": `[0, 0], "temperature": [1], "pressure": [1], "vfrac": [0], "duty": [0]}})"),
+     OneBlock(
+         R"({"id": 1, "points": {"status": `[0, 0], "temperature": [1], "pressure": [1], "vfrac": [0], "duty": [0]}})"),
      3, "\"temperature\" has 1 value, \"status\" has 2"},
     {"status below 0",
-     OneBlock(R"({"id": 1, "points": {"status": [0, `-1], "temperature": [1, 2], "pressure": [1, 2], "vfrac": [0, 0], "duty": [0, 1]}})"),
+     OneBlock(
+         R"({"id": 1, "points": {"status": [0, `-1], "temperature": [1, 2], "pressure": [1, 2], "vfrac": [0, 0], "duty": [0, 1]}})"),
      3, "status -1 is not 0, 1, 2 or 3"},
     {"status a decimal",
-     OneBlock(R"({"id": 1, "points": {"status": [`1.5, 0], "temperature": [1, 2], "pressure": [1, 2], "vfrac": [0, 0], "duty": [0, 1]}})"),
+     OneBlock(
+         R"({"id": 1, "points": {"status": [`1.5, 0], "temperature": [1, 2], "pressure": [1, 2], "vfrac": [0, 0], "duty": [0, 1]}})"),
      3, "status 1.5 is not 0, 1, 2 or 3"},
     {"status null",
-     OneBlock(R"({"id": 1, "points": {"status": [0, `null], "temperature": [1, 2], "pressure": [1, 2], "vfrac": [0, 0], "duty": [0, 1]}})"),
+     OneBlock(
+         R"({"id": 1, "points": {"status": [0, `null], "temperature": [1, 2], "pressure": [1, 2], "vfrac": [0, 0], "duty": [0, 1]}})"),
      3, "status 2 is null; a status is 0, 1, 2 or 3"},
     {"value true",
-     OneBlock(R"({"id": 1, "points": {"temperature": [1], "pressure": [1], "vfrac": [0], "duty": [`true]}})"),
+     OneBlock(
+         R"({"id": 1, "points": {"temperature": [1], "pressure": [1], "vfrac": [0], "duty": [`true]}})"),
      3, "value 1 of \"duty\" is true or false; values are numbers or null"},
     {"value an array",
-     OneBlock(R"({"id": 1, "points": {"temperature": [1, 2], "pressure": [1, `[2]], "vfrac": [0, 0], "duty": [0, 1]}})"),
+     OneBlock(
+         R"({"id": 1, "points": {"temperature": [1, 2], "pressure": [1, `[2]], "vfrac": [0, 0], "duty": [0, 1]}})"),
      3, "value 2 of \"pressure\" is an array; values are numbers or null"},
     {"number out of range",
-     OneBlock(R"({"id": 1, "points": {"temperature": [`1e400], "pressure": [1], "vfrac": [0], "duty": [0]}})"),
+     OneBlock(
+         R"({"id": 1, "points": {"temperature": [`1e400], "pressure": [1], "vfrac": [0], "duty": [0]}})"),
      3, "number 1e400 is out of range"},
     {"properties an object", OneBlock(R"({"id": 1, )" + kPoints + R"(, "properties": `{}})"), 3,
      "\"properties\" must be an array"},
@@ -222,12 +233,15 @@ const TextCase kBadTexts[] = {
      "a property needs \"values\""},
     {"values longer", OneCurve(R"({"name": "KMX", "phase": "VAPOR", "values": `[1, 2, 3]})"), 3,
      "\"values\" of KMX VAPOR has 3 values, the curve has 2 points"},
-    {"blank basis", OneCurve(R"({"name": "CPMX", "phase": "VAPOR", "basis": `"", "values": [1, 2]})"), 3,
+    {"blank basis",
+     OneCurve(R"({"name": "CPMX", "phase": "VAPOR", "basis": `"", "values": [1, 2]})"), 3,
      "CPMX needs basis \"MASS\" or \"MOLE\", not a blank basis"},
-    {"other basis", OneCurve(R"({"name": "RHOMX", "phase": "VAPOR", "basis": `"WT", "values": [1, 2]})"), 3,
+    {"other basis",
+     OneCurve(R"({"name": "RHOMX", "phase": "VAPOR", "basis": `"WT", "values": [1, 2]})"), 3,
      "RHOMX needs basis \"MASS\" or \"MOLE\", not \"WT\""},
     {"repeated profile",
-     OneCurve(R"({"name": "HMX", "phase": "VAPOR", "basis": "MASS", "values": [1, 2]}, `{"name": "HMX", "phase": "VAPOR ", "basis": "MASS", "values": [3, 4]})"),
+     OneCurve(
+         R"({"name": "HMX", "phase": "VAPOR", "basis": "MASS", "values": [1, 2]}, `{"name": "HMX", "phase": "VAPOR ", "basis": "MASS", "values": [3, 4]})"),
      3, "property HMX VAPOR MASS appears twice in this curve"},
     {"repeated curve in a column",
      OneBlock(R"({"id": 2, "kind": "REBOILER", "column": "COL1", )" + kPoints +
@@ -258,7 +272,8 @@ TEST(SummaryCheck, MisspeltLiteralIsNotJsonEvenWhereAnArrayWasExpected) {
 }
 
 TEST(SummaryCheck, IgnoredMembersMustStillBeJson) {
-  Marked m = Unmark(R"({"format": "velmorsim-summary", "version": 1, "extra": {"a": [1, `tru]}, "blocks": []})");
+  Marked m = Unmark(
+      R"({"format": "velmorsim-summary", "version": 1, "extra": {"a": [1, `tru]}, "blocks": []})");
   SummaryCheck check = CheckSummary(m.text);
   EXPECT_EQ(check.status, 2);
   ASSERT_EQ(check.problems.size(), 1u);
@@ -271,14 +286,16 @@ TEST(SummaryCheck, NestingBeyondTheReadersLimitIsNotJson) {
     std::string deep(arrays - 1, '[');
     deep += mark_last ? "`[" : "[";
     deep += std::string(arrays, ']');
-    return R"({"format": "velmorsim-summary", "version": 1, "extra": )" + deep + R"(, "blocks": []})";
+    return R"({"format": "velmorsim-summary", "version": 1, "extra": )" + deep +
+           R"(, "blocks": []})";
   };
   EXPECT_EQ(CheckSummary(file(999, false)).status, 0);
   Marked m = Unmark(file(1000, true));
   SummaryCheck check = CheckSummary(m.text);
   EXPECT_EQ(check.status, 2);
   ASSERT_EQ(check.problems.size(), 1u);
-  EXPECT_EQ(check.problems[0].message, "not JSON: objects and arrays are nested more than 1000 deep");
+  EXPECT_EQ(check.problems[0].message,
+            "not JSON: objects and arrays are nested more than 1000 deep");
   EXPECT_EQ(check.problems[0].column, m.column);
 }
 
@@ -289,17 +306,50 @@ struct WidthCase {
   std::string (*file)(const std::string& quoted_text);
 };
 const WidthCase kWidths[] = {
-    {"release", 20, [](const std::string& t) { return R"({"format": "velmorsim-summary", "version": 1, "run": {"release": )" + t + R"(}, "blocks": []})"; }},
-    {"runid", 8, [](const std::string& t) { return R"({"format": "velmorsim-summary", "version": 1, "run": {"runid": )" + t + R"(}, "blocks": []})"; }},
-    {"date", 80, [](const std::string& t) { return R"({"format": "velmorsim-summary", "version": 1, "run": {"date": )" + t + R"(}, "blocks": []})"; }},
-    {"text", 80, [](const std::string& t) { return R"({"format": "velmorsim-summary", "version": 1, "run": {"text": )" + t + R"(}, "blocks": []})"; }},
+    {"release", 20,
+     [](const std::string& t) {
+       return R"({"format": "velmorsim-summary", "version": 1, "run": {"release": )" + t +
+              R"(}, "blocks": []})";
+     }},
+    {"runid", 8,
+     [](const std::string& t) {
+       return R"({"format": "velmorsim-summary", "version": 1, "run": {"runid": )" + t +
+              R"(}, "blocks": []})";
+     }},
+    {"date", 80,
+     [](const std::string& t) {
+       return R"({"format": "velmorsim-summary", "version": 1, "run": {"date": )" + t +
+              R"(}, "blocks": []})";
+     }},
+    {"text", 80,
+     [](const std::string& t) {
+       return R"({"format": "velmorsim-summary", "version": 1, "run": {"text": )" + t +
+              R"(}, "blocks": []})";
+     }},
     {"id", 128, [](const std::string& t) { return kHead + R"({"id": )" + t + "}" + kTail; }},
-    {"model", 12, [](const std::string& t) { return kHead + R"({"id": "B1", "model": )" + t + "}" + kTail; }},
-    {"kind", 16, [](const std::string& t) { return OneBlock(R"({"id": 1, "kind": )" + t + ", " + kPoints + "}"); }},
-    {"column", 8, [](const std::string& t) { return OneBlock(R"({"id": 1, "column": )" + t + ", " + kPoints + "}"); }},
-    {"name", 12, [](const std::string& t) { return OneCurve(R"({"name": )" + t + R"(, "phase": "TOTAL", "values": [1, 2]})"); }},
-    {"phase", 8, [](const std::string& t) { return OneCurve(R"({"name": "MWMX", "phase": )" + t + R"(, "values": [1, 2]})"); }},
-    {"basis", 4, [](const std::string& t) { return OneCurve(R"({"name": "MWMX", "phase": "TOTAL", "basis": )" + t + R"(, "values": [1, 2]})"); }},
+    {"model", 12,
+     [](const std::string& t) { return kHead + R"({"id": "B1", "model": )" + t + "}" + kTail; }},
+    {"kind", 16,
+     [](const std::string& t) {
+       return OneBlock(R"({"id": 1, "kind": )" + t + ", " + kPoints + "}");
+     }},
+    {"column", 8,
+     [](const std::string& t) {
+       return OneBlock(R"({"id": 1, "column": )" + t + ", " + kPoints + "}");
+     }},
+    {"name", 12,
+     [](const std::string& t) {
+       return OneCurve(R"({"name": )" + t + R"(, "phase": "TOTAL", "values": [1, 2]})");
+     }},
+    {"phase", 8,
+     [](const std::string& t) {
+       return OneCurve(R"({"name": "MWMX", "phase": )" + t + R"(, "values": [1, 2]})");
+     }},
+    {"basis", 4,
+     [](const std::string& t) {
+       return OneCurve(R"({"name": "MWMX", "phase": "TOTAL", "basis": )" + t +
+                       R"(, "values": [1, 2]})");
+     }},
 };
 
 TEST(SummaryCheck, TextsMayFillTheirWidthButNotMore) {
@@ -312,7 +362,8 @@ TEST(SummaryCheck, TextsMayFillTheirWidthButNotMore) {
     EXPECT_EQ(check.status, 3);
     ASSERT_EQ(check.problems.size(), 1u);
     EXPECT_EQ(check.problems[0].message, "\"" + std::string(c.member) + "\" is longer than " +
-                                             std::to_string(c.width) + " characters: \"" + too_long + "\"");
+                                             std::to_string(c.width) + " characters: \"" +
+                                             too_long + "\"");
     EXPECT_EQ(check.problems[0].column, m.column);
   }
 }
@@ -328,19 +379,25 @@ TEST(SummaryCheck, ValidFilesPass) {
                                       for (int i = 1; i < 1001; ++i) s += ", 300";
                                       return s;
                                     }() +
-                                    R"(], "pressure": [1e5)" + [] {
+                                    R"(], "pressure": [1e5)" +
+                                    [] {
                                       std::string s;
                                       for (int i = 1; i < 1001; ++i) s += ", 1e5";
                                       return s;
-                                    }() + R"(], "vfrac": [0)" + [] {
+                                    }() +
+                                    R"(], "vfrac": [0)" +
+                                    [] {
                                       std::string s;
                                       for (int i = 1; i < 1001; ++i) s += ", 0";
                                       return s;
-                                    }() + R"(], "duty": [null)" + [] {
+                                    }() +
+                                    R"(], "duty": [null)" +
+                                    [] {
                                       std::string s;
                                       for (int i = 1; i < 1001; ++i) s += ", null";
                                       return s;
-                                    }() + "]}}");
+                                    }() +
+                                    "]}}");
   struct Valid {
     const char* what;
     std::string text;
@@ -355,9 +412,12 @@ TEST(SummaryCheck, ValidFilesPass) {
        OneBlock(R"({"id": 1, )" + kPoints + R"(}, {"id": 1, "kind": "REBOILER", )" + kPoints +
                 R"(}, {"id": 1, "column": "COL1", )" + kPoints + "}")},
       {"basis of a property whose basis does not count",
-       OneCurve(R"({"name": "MUMX", "phase": "VAPOR", "basis": "MASS", "values": [1, 2]}, {"name": "MUMX", "phase": "VAPOR", "basis": "MOLE", "values": [1, 2]})")},
+       OneCurve(
+           R"({"name": "MUMX", "phase": "VAPOR", "basis": "MASS", "values": [1, 2]}, {"name": "MUMX", "phase": "VAPOR", "basis": "MOLE", "values": [1, 2]})")},
       {"a curve over 1000 points", long_curve},
-      {"tiny and large numbers", OneBlock(R"({"id": 1, "points": {"temperature": [1e-400], "pressure": [-0.0], "vfrac": [1E+2], "duty": [1.7976931348623157e308]}})")},
+      {"tiny and large numbers",
+       OneBlock(
+           R"({"id": 1, "points": {"temperature": [1e-400], "pressure": [-0.0], "vfrac": [1E+2], "duty": [1.7976931348623157e308]}})")},
   };
   for (const Valid& c : cases) {
     SCOPED_TRACE(c.what);
@@ -380,7 +440,8 @@ TEST(SummaryCheck, EveryBrokenRuleOfAFileIsListedInFileOrder) {
   ASSERT_EQ(check.problems.size(), 4u);
   EXPECT_EQ(DescribeProblem("f.sum", check.problems[0]),
             "f.sum:2:25: \"model\" is longer than 12 characters: \"MODEL-NAME-TOO-LONG\"");
-  EXPECT_EQ(DescribeProblem("f.sum", check.problems[1]), "f.sum:3:37: status 5 is not 0, 1, 2 or 3");
+  EXPECT_EQ(DescribeProblem("f.sum", check.problems[1]),
+            "f.sum:3:37: status 5 is not 0, 1, 2 or 3");
   EXPECT_EQ(DescribeProblem("f.sum", check.problems[2]),
             "f.sum:4:10: block id \"B1\" is used by an earlier block");
   EXPECT_EQ(DescribeProblem("f.sum", check.problems[3]), "f.sum:5:3: a block needs an \"id\"");
@@ -427,9 +488,15 @@ TEST(SummaryCheck, ReaderAndSyntaxCheckAgreeOnMutatedFiles) {
     std::size_t at = next() % text.size();
     char c = significant[next() % significant.size()];
     switch (next() % 3) {
-      case 0: text.erase(at, 1); break;
-      case 1: text.insert(at, 1, c); break;
-      default: text[at] = c; break;
+      case 0:
+        text.erase(at, 1);
+        break;
+      case 1:
+        text.insert(at, 1, c);
+        break;
+      default:
+        text[at] = c;
+        break;
     }
     SummaryCheck check = CheckSummary(text);
     bool syntax_fault = FindSyntaxFault(text).has_value();
@@ -450,7 +517,8 @@ TEST(SummaryCheck, ReaderAndSyntaxCheckAgreeOnMutatedFiles) {
       ASSERT_EQ(whole.status, check.status) << "round " << round << ":\n" << text;
       // Messages of a syntax fault may quote the text, escape included.
       if (!syntax_fault) {
-        ASSERT_EQ(whole.problems.size(), check.problems.size()) << "round " << round << ":\n" << text;
+        ASSERT_EQ(whole.problems.size(), check.problems.size()) << "round " << round << ":\n"
+                                                                << text;
       }
       for (std::size_t i = 0; !syntax_fault && i < whole.problems.size(); ++i) {
         EXPECT_EQ(whole.problems[i].message, check.problems[i].message) << "round " << round;
@@ -504,10 +572,10 @@ std::string Repeated(const std::string& value, std::size_t n) {
 // them are found at the same places.
 TEST(SummaryCheck, LargeBlocksAndMembersAreCheckedLikeSmallOnes) {
   const std::size_t n = 150000;  // five arrays of about 1 MB each
-  std::string points = R"("points": {"temperature": [)" + Repeated("300.5", n) + R"(], "pressure": [)" +
-                       Repeated("1.0e5", n) + R"(], "vfrac": [)" + Repeated("0.125", n) +
-                       R"(], "duty": [)" + Repeated("-1234", n) + R"(], "status": [)" +
-                       Repeated("0", n - 1) + ", `7]}";
+  std::string points = R"("points": {"temperature": [)" + Repeated("300.5", n) +
+                       R"(], "pressure": [)" + Repeated("1.0e5", n) + R"(], "vfrac": [)" +
+                       Repeated("0.125", n) + R"(], "duty": [)" + Repeated("-1234", n) +
+                       R"(], "status": [)" + Repeated("0", n - 1) + ", `7]}";
   std::string big_block = R"({"id": "BIG", "hcurves": [{"id": 1, )" + points + "}]}";
   std::string extra = R"("extra": {"numbers": [)" + Repeated("1", 1200000) + R"(], "bad": `tru}, )";
   struct {
@@ -518,8 +586,9 @@ TEST(SummaryCheck, LargeBlocksAndMembersAreCheckedLikeSmallOnes) {
   } cases[] = {
       {"a large block", kHead + R"({"id": "B0"}, )" + big_block + R"(, {"id": "B2"})" + kTail, 3,
        "status 7 is not 0, 1, 2 or 3"},
-      {"a large member", R"({"format": "velmorsim-summary", "version": 1, )" + extra + R"("blocks": []})",
-       2, "not JSON: expected a value, found \"tru\""},
+      {"a large member",
+       R"({"format": "velmorsim-summary", "version": 1, )" + extra + R"("blocks": []})", 2,
+       "not JSON: expected a value, found \"tru\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -538,7 +607,10 @@ TEST(SummaryCheck, LargeBlocksAndMembersAreCheckedLikeSmallOnes) {
   EXPECT_EQ(CheckSummary(kHead + valid_block + kTail).status, 0);
   std::string valid_extra = extra;
   valid_extra.replace(valid_extra.find("`tru"), 4, "true");
-  EXPECT_EQ(CheckSummary(R"({"format": "velmorsim-summary", "version": 1, )" + valid_extra + R"("blocks": []})").status, 0);
+  EXPECT_EQ(CheckSummary(R"({"format": "velmorsim-summary", "version": 1, )" + valid_extra +
+                         R"("blocks": []})")
+                .status,
+            0);
 }
 
 }  // namespace

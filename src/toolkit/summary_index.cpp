@@ -4,9 +4,7 @@
 
 namespace curvex::toolkit {
 
-void SummaryIndex::clear() {
-  *this = SummaryIndex();
-}
+void SummaryIndex::clear() { *this = SummaryIndex(); }
 
 std::string SummaryIndex::curve_key(std::string_view block_id, std::string_view column,
                                     std::string_view kind, std::int64_t id) {
@@ -21,7 +19,8 @@ std::string SummaryIndex::curve_key(std::string_view block_id, std::string_view 
 }
 
 bool SummaryIndex::add_block_id(std::size_t block) {
-  return block_lookup_.emplace(std::string(blocks[block].id.cut()), static_cast<std::uint32_t>(block))
+  return block_lookup_
+      .emplace(std::string(blocks[block].id.cut()), static_cast<std::uint32_t>(block))
       .second;
 }
 

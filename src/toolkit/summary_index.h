@@ -51,7 +51,7 @@ class SummaryIndex {
   Text<80> date;
   Text<80> text;
   std::vector<BlockEntry> blocks;
-  std::vector<CurveEntry> curves;  // each block's curves together, in file order
+  std::vector<CurveEntry> curves;      // each block's curves together, in file order
   std::vector<ProfileEntry> profiles;  // each curve's profiles together, in file order
 
   void clear();

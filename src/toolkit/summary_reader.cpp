@@ -40,12 +40,18 @@ std::string Counted(std::size_t n, std::string_view what) {
 
 const char* TypeName(od::json_type t) {
   switch (t) {
-    case od::json_type::array: return "an array";
-    case od::json_type::object: return "an object";
-    case od::json_type::number: return "a number";
-    case od::json_type::string: return "a string";
-    case od::json_type::boolean: return "true or false";
-    case od::json_type::null: return "null";
+    case od::json_type::array:
+      return "an array";
+    case od::json_type::object:
+      return "an object";
+    case od::json_type::number:
+      return "a number";
+    case od::json_type::string:
+      return "a string";
+    case od::json_type::boolean:
+      return "true or false";
+    case od::json_type::null:
+      return "null";
   }
   return "a value";
 }
@@ -232,10 +238,12 @@ class Pass {
     std::string_view s;
     if (auto e = v.get_string().get(s)) return syntax(e, at(v));
     if (s.size() > N) {
-      rule(at(v), Quoted(what) + " is longer than " + std::to_string(N) + " characters: " + Quoted(s));
+      rule(at(v),
+           Quoted(what) + " is longer than " + std::to_string(N) + " characters: " + Quoted(s));
       return true;
     }
-    if (std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+    if (std::any_of(s.begin(), s.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
       rule(at(v), Quoted(what) + " holds a control character");
       return true;
     }
@@ -252,7 +260,8 @@ class Pass {
     double d;
     if (auto e = v.get_double().get(d)) return number_fault(v, e);
     if (v.get_int64().get(out)) {
-      rule(at(v), Quoted(what) + " must be a whole number, not " + std::string(Trimmed(v.raw_json_token())));
+      rule(at(v), Quoted(what) + " must be a whole number, not " +
+                      std::string(Trimmed(v.raw_json_token())));
       return true;
     }
     ok = true;
@@ -285,7 +294,8 @@ class Pass {
       std::string_view s;
       if (vt == od::json_type::string) {
         if (auto e = v.get_string().get(s)) return syntax(e, at(v));
-        if (s != kFormat) rule(at(v), "\"format\" must be " + Quoted(kFormat) + ", not " + Quoted(s));
+        if (s != kFormat)
+          rule(at(v), "\"format\" must be " + Quoted(kFormat) + ", not " + Quoted(s));
         return true;
       }
       return wrong_type(v, "\"format\" must be " + Quoted(kFormat));
@@ -336,7 +346,8 @@ class Pass {
     od::object object;
     if (auto e = doc_.get_object().get(object)) return syntax(e, root_at);
     RootSeen seen;
-    bool ok = members(object, [&](std::string_view key, od::value& v) { return root_member(key, v, seen); });
+    bool ok = members(
+        object, [&](std::string_view key, od::value& v) { return root_member(key, v, seen); });
     if (!ok) return false;
     root_missing(seen, root_at);
     return at_end();
@@ -357,7 +368,9 @@ class Pass {
       for (std::size_t k = 0; k < m.elements.size();) {
         std::uint64_t group_begin = start_ + m.elements[k].begin;
         std::size_t j = k;
-        while (j + 1 < m.elements.size() && start_ + m.elements[j + 1].end - group_begin <= kPieceBytes) ++j;
+        while (j + 1 < m.elements.size() &&
+               start_ + m.elements[j + 1].end - group_begin <= kPieceBytes)
+          ++j;
         std::uint64_t group_end = start_ + m.elements[j].end;
         if (!piece(group_begin, group_end, 2, [&](od::value& v) { return block(v); })) return false;
         k = j + 1;
@@ -377,7 +390,8 @@ class Pass {
     char first = bytes_.data()[begin];
     if (end - begin > kPieceBytes && (first == '{' || first == '[')) {
       slice(bytes_.data(), 0, enclosing);
-      simdjson::padded_string_view view(bytes_.data() + begin, end - begin, bytes_.capacity() - begin);
+      simdjson::padded_string_view view(bytes_.data() + begin, end - begin,
+                                        bytes_.capacity() - begin);
       if (auto e = parser_.iterate(view).get(doc_)) return syntax(e, begin);
       od::value v;
       if (auto e = doc_.get_value().get(v)) return syntax(e, begin);
@@ -436,7 +450,8 @@ class Pass {
         if (!is_null) return syntax(simdjson::N_ATOM_ERROR, start_);
         return true;
       }
-      case od::json_type::object: break;
+      case od::json_type::object:
+        break;
     }
     return true;
   }
@@ -470,7 +485,8 @@ class Pass {
   bool block(od::value& v) {
     od::json_type t;
     if (!type_of(v, t)) return false;
-    if (t != od::json_type::object) return wrong_type(v, "a block must be an object, not " + std::string(TypeName(t)));
+    if (t != od::json_type::object)
+      return wrong_type(v, "a block must be an object, not " + std::string(TypeName(t)));
     std::uint64_t block_at = at(v);
     od::object o;
     if (auto e = v.get_object().get(o)) return syntax(e, block_at);
@@ -532,7 +548,8 @@ class Pass {
   bool curve(od::value& v) {
     od::json_type t;
     if (!type_of(v, t)) return false;
-    if (t != od::json_type::object) return wrong_type(v, "a curve must be an object, not " + std::string(TypeName(t)));
+    if (t != od::json_type::object)
+      return wrong_type(v, "a curve must be an object, not " + std::string(TypeName(t)));
     CurveDraft d;
     d.at = at(v);
     od::object o;
@@ -583,7 +600,8 @@ class Pass {
       if (!reference) {
         reference = &a;
         reference_name = kPointArrayNames[k];
-        if (a.count == 0) rule(a.at, Quoted(reference_name) + " is empty: a curve has at least one point");
+        if (a.count == 0)
+          rule(a.at, Quoted(reference_name) + " is empty: a curve has at least one point");
       } else if (a.count != reference->count) {
         rule(a.at, Quoted(reference_name) + " has " + Counted(reference->count, "value") + ", " +
                        Quoted(kPointArrayNames[k]) + " has " + std::to_string(a.count));
@@ -603,8 +621,9 @@ class Pass {
       const ProfileDraft& p = d.profiles[i];
       const ProfileEntry& e = index_.profiles[c.first_profile + i];
       if (reference && p.values.present && p.values.count != reference->count)
-        rule(p.values.at, "\"values\" of " + std::string(e.name.cut()) + " " + std::string(e.phase.cut()) +
-                              " has " + Counted(p.values.count, "value") + ", the curve has " +
+        rule(p.values.at, "\"values\" of " + std::string(e.name.cut()) + " " +
+                              std::string(e.phase.cut()) + " has " +
+                              Counted(p.values.count, "value") + ", the curve has " +
                               Counted(reference->count, "point"));
       if (!p.keyed) continue;
       std::string key = std::string(e.name.cut()) + "\n" + std::string(e.phase.cut()) + "\n" +
@@ -694,8 +713,8 @@ class Pass {
         return true;
       }
       usable = false;
-      return wrong_type(x, "value " + std::to_string(count) + " of " + Quoted(what) + " is " + TypeName(et) +
-                               "; values are numbers or null");
+      return wrong_type(x, "value " + std::to_string(count) + " of " + Quoted(what) + " is " +
+                               TypeName(et) + "; values are numbers or null");
     });
     if (!ok) return false;
     info.count = count;
@@ -747,7 +766,9 @@ class Pass {
     if (name_ok && basis_ok && BasisCounts(entry.name.view()) && !(entry.basis == "MASS") &&
         !(entry.basis == "MOLE")) {
       std::string message = std::string(entry.name.cut()) + " needs basis \"MASS\" or \"MOLE\"";
-      if (seen_basis) message += entry.basis.blank() ? ", not a blank basis" : ", not " + Quoted(entry.basis.cut());
+      if (seen_basis)
+        message +=
+            entry.basis.blank() ? ", not a blank basis" : ", not " + Quoted(entry.basis.cut());
       rule(basis_at, message);
     }
     p.keyed = name_ok && phase_ok && basis_ok;
@@ -777,10 +798,10 @@ class Pass {
     } else {
       check.status = problems_.empty() ? kSummaryReady : kSummaryBreaksRule;
     }
-    std::stable_sort(problems_.begin(), problems_.end(),
-                     [](const SummaryProblem& a, const SummaryProblem& b) {
-                       return a.offset < b.offset || (a.offset == b.offset && !a.syntax && b.syntax);
-                     });
+    std::stable_sort(
+        problems_.begin(), problems_.end(), [](const SummaryProblem& a, const SummaryProblem& b) {
+          return a.offset < b.offset || (a.offset == b.offset && !a.syntax && b.syntax);
+        });
     // Lines and columns in one walk through the bytes.
     std::string_view text = bytes_.view();
     TextPosition pos;

@@ -7,8 +7,8 @@
 #include <span>
 
 #include "toolkit/summary_bytes.h"
-#include "toolkit/summary_problem.h"
 #include "toolkit/summary_index.h"
+#include "toolkit/summary_problem.h"
 
 namespace curvex::toolkit {
 

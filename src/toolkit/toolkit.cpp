@@ -273,7 +273,8 @@ void TKHCPR(const Text<128>& block_id, const Text<8>& column_id, const Text<16>&
     status = 1;
     return;
   }
-  std::size_t n = static_cast<std::size_t>(std::max<std::int64_t>(0, std::min(point_count, c->points)));
+  std::size_t n =
+      static_cast<std::size_t>(std::max<std::int64_t>(0, std::min(point_count, c->points)));
   std::optional<Quantity> q = toolkit::PropertyQuantity(p->name.view(), p->basis.view());
   const Unit* unit = q ? &s.units.unit(*q) : nullptr;
   Deliver(p->values, values.first(std::min(n, values.size())), unit);

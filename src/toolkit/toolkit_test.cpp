@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -65,8 +65,8 @@ void ExpectReady(const std::string& file, const char* unit_set = "SI  ") {
 
 TEST(ToolkitRoutines, RunInformationAndBlocks) {
   ExpectReady("variants.sum");
-  TKINFO(info.release, info.run_name, info.run_date, info.run_text,
-         infi.info_words, infi.block_count, infi.more_words);
+  TKINFO(info.release, info.run_name, info.run_date, info.run_text, infi.info_words,
+         infi.block_count, infi.more_words);
   EXPECT_EQ(info.release.view(), "13.2                ");
   EXPECT_EQ(info.run_name.view(), "VARIANTS");
   EXPECT_TRUE(info.run_date.blank());
@@ -91,7 +91,8 @@ TEST(ToolkitRoutines, RunInformationAndBlocks) {
   struct {
     const char* block;
     std::int64_t curves;
-  } cases[] = {{"E-1", 1}, {"C-1", 3}, {"MIXER-7", 0}, {"E-1        ", 1}, {"e-1", 0}, {"E-2", 0}, {"", 0}};
+  } cases[] = {{"E-1", 1}, {"C-1", 3}, {"MIXER-7", 0}, {"E-1        ", 1},
+               {"e-1", 0}, {"E-2", 0}, {"", 0}};
   for (const auto& c : cases) {
     std::int64_t n = -1;
     TKNHCR(c.block, n);
@@ -165,8 +166,8 @@ TEST(ToolkitRoutines, SelectingACurve) {
 TEST(ToolkitRoutines, CurvePointsFillTheSharedArrays) {
   ExpectReady("variants.sum");
   std::int64_t n = 0, status = -1;
-  TKHCUR("E-1", "", "HCURVE", 1, n, prop.PTSTAT, prop.TEMP, prop.PRES,
-         prop.VFRAC, prop.DUTY, status);
+  TKHCUR("E-1", "", "HCURVE", 1, n, prop.PTSTAT, prop.TEMP, prop.PRES, prop.VFRAC, prop.DUTY,
+         status);
   EXPECT_EQ(status, 0);
   ASSERT_EQ(n, 5);
   const std::int64_t statuses[] = {0, 2, 0, 3, 0};
@@ -183,8 +184,8 @@ TEST(ToolkitRoutines, CurvePointsFillTheSharedArrays) {
 
   // Without a status array every point is ordinary.
   std::fill(std::begin(prop.PTSTAT), std::end(prop.PTSTAT), 9);
-  TKHCUR("C-1", "STRIP1", "STRIPPERREBOILER", 1, n, prop.PTSTAT, prop.TEMP,
-         prop.PRES, prop.VFRAC, prop.DUTY, status);
+  TKHCUR("C-1", "STRIP1", "STRIPPERREBOILER", 1, n, prop.PTSTAT, prop.TEMP, prop.PRES, prop.VFRAC,
+         prop.DUTY, status);
   ASSERT_EQ(n, 2);
   EXPECT_EQ(prop.PTSTAT[0], 0);
   EXPECT_EQ(prop.PTSTAT[1], 0);
@@ -229,10 +230,12 @@ TEST(ToolkitRoutines, ACurveOfMoreThanAThousandPointsIsReadIntoAThousand) {
     return s;
   };
   std::string path = dir.write(
-      "long.sum", R"({"format": "velmorsim-summary", "version": 1, "blocks": [{"id": "B1", "hcurves": [{"id": 1, "points": {"temperature": [)" +
-                      list("300") + "], \"pressure\": [" + list("1e5") + "], \"vfrac\": [" + list("0") +
-                      "], \"duty\": [" + list("null") + "]}, \"properties\": [{\"name\": \"MWMX\", \"phase\": \"TOTAL\", \"values\": [" +
-                      list("18") + "]}]}]}]}");
+      "long.sum",
+      R"({"format": "velmorsim-summary", "version": 1, "blocks": [{"id": "B1", "hcurves": [{"id": 1, "points": {"temperature": [)" +
+          list("300") + "], \"pressure\": [" + list("1e5") + "], \"vfrac\": [" + list("0") +
+          "], \"duty\": [" + list("null") +
+          "]}, \"properties\": [{\"name\": \"MWMX\", \"phase\": \"TOTAL\", \"values\": [" +
+          list("18") + "]}]}]}]}");
   Init r = OpenAndInit(path);
   ASSERT_EQ(r.status, 0) << r.stderr_text;
   std::int64_t n = 0, props = 0, status = -1;
@@ -252,7 +255,8 @@ TEST(ToolkitRoutines, ACurveOfMoreThanAThousandPointsIsReadIntoAThousand) {
   std::vector<double> values(1002, -1.0);
   Text<12> unused;
   Text<16> label;
-  TKHCPR("B1", "", "HCURVE", 1, n, "MWMX", "", "TOTAL", "", "", "", room(values), unused, label, status);
+  TKHCPR("B1", "", "HCURVE", 1, n, "MWMX", "", "TOTAL", "", "", "", room(values), unused, label,
+         status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(values[999], 18.0);
   EXPECT_EQ(values[1000], -1.0);
@@ -272,13 +276,15 @@ TEST(ToolkitRoutines, ValuesAreFoundHoweverTheFileWasRead) {
     auto temperature = [](std::size_t i) { return std::to_string(300 + i) + ".5"; };
     auto zero = [](std::size_t) { return std::string("0"); };
     auto status = [n](std::size_t i) { return std::string(i + 1 == n ? "3" : "0"); };
-    return R"({"id": 1, "points": {"temperature": [)" + list(n, temperature) + R"(], "pressure": [)" +
-           list(n, zero) + R"(], "vfrac": [)" + list(n, zero) + R"(], "duty": [)" + list(n, zero) +
-           R"(], "status": [)" + list(n, status) + R"(]}, "properties": [{"name": "MWMX", "phase": "TOTAL", "values": [)" +
+    return R"({"id": 1, "points": {"temperature": [)" + list(n, temperature) +
+           R"(], "pressure": [)" + list(n, zero) + R"(], "vfrac": [)" + list(n, zero) +
+           R"(], "duty": [)" + list(n, zero) + R"(], "status": [)" + list(n, status) +
+           R"(]}, "properties": [{"name": "MWMX", "phase": "TOTAL", "values": [)" +
            list(n, temperature) + "]}]}";
   };
   auto file = [&](const char* format_name, std::size_t n) {
-    return std::string("{\"") + format_name + R"(": "velmorsim-summary", "version": 1, "blocks": [{"id": "A", "hcurves": [)" +
+    return std::string("{\"") + format_name +
+           R"(": "velmorsim-summary", "version": 1, "blocks": [{"id": "A", "hcurves": [)" +
            curve(3) + R"(]}, {"id": "B", "hcurves": [)" + curve(n) + "]}]}";
   };
   struct {
@@ -295,7 +301,8 @@ TEST(ToolkitRoutines, ValuesAreFoundHoweverTheFileWasRead) {
     Init r = OpenAndInit(dir.write(std::string(c.what) + ".sum", c.text));
     ASSERT_EQ(r.status, 0) << r.stderr_text;
     std::int64_t n = 0, status = -1;
-    TKHCUR("B", "", "HCURVE", 1, n, prop.PTSTAT, prop.TEMP, prop.PRES, prop.VFRAC, prop.DUTY, status);
+    TKHCUR("B", "", "HCURVE", 1, n, prop.PTSTAT, prop.TEMP, prop.PRES, prop.VFRAC, prop.DUTY,
+           status);
     EXPECT_EQ(n, static_cast<std::int64_t>(c.points));
     EXPECT_EQ(prop.TEMP[0], 300.5);
     EXPECT_EQ(prop.TEMP[999], 1299.5);
@@ -309,7 +316,8 @@ TEST(ToolkitRoutines, ValuesAreFoundHoweverTheFileWasRead) {
     std::vector<double> t(c.points), p(c.points), v(c.points), d(c.points);
     TKHCUR("B", "", "HCURVE", 1, n, statuses, t, p, v, d, status);
     EXPECT_EQ(statuses.back(), 3);
-    TKHCUR("A", "", "HCURVE", 1, n, prop.PTSTAT, prop.TEMP, prop.PRES, prop.VFRAC, prop.DUTY, status);
+    TKHCUR("A", "", "HCURVE", 1, n, prop.PTSTAT, prop.TEMP, prop.PRES, prop.VFRAC, prop.DUTY,
+           status);
     EXPECT_EQ(n, 3);
     EXPECT_EQ(prop.TEMP[2], 302.5);
   }
@@ -399,8 +407,8 @@ TEST(ToolkitRoutines, CurvePointsComeInTheUnitSetButMissingPointsStayMissing) {
     SCOPED_TRACE(c.set);
     ExpectReady("units.sum", c.set);
     std::int64_t n = 0, status = -1;
-    TKHCUR("H-1", "", "HCURVE", 1, n, prop.PTSTAT, prop.TEMP, prop.PRES,
-           prop.VFRAC, prop.DUTY, status);
+    TKHCUR("H-1", "", "HCURVE", 1, n, prop.PTSTAT, prop.TEMP, prop.PRES, prop.VFRAC, prop.DUTY,
+           status);
     ASSERT_EQ(n, 3);
     EXPECT_NEAR(prop.TEMP[0], c.temp, c.temp * 1e-12);
     EXPECT_NEAR(prop.PRES[0], c.pres, c.pres * 1e-12);
@@ -462,8 +470,8 @@ TEST(ToolkitRoutines, FindingProfiles) {
   Text<12> unused;
   Text<16> label = "JUNK";
   std::int64_t status = -1;
-  TKHCPR("E-1", "", "CONDENSER", 1, 5, "RHOMX", "", "LIQUID", "", "", "MASS", values, unused,
-         label, status);
+  TKHCPR("E-1", "", "CONDENSER", 1, 5, "RHOMX", "", "LIQUID", "", "", "MASS", values, unused, label,
+         status);
   EXPECT_EQ(status, 2);
   EXPECT_TRUE(label.blank());
   EXPECT_EQ(values[0], -1.0);
@@ -475,8 +483,8 @@ TEST(ToolkitRoutines, FindingProfiles) {
   EXPECT_EQ(values[3], 800.0);
   EXPECT_EQ(values[4], -1.0);
   double two[3] = {-1, -1, -1};
-  TKHCPR("E-1", "", "HCURVE", 1, 5, "RHOMX", "", "LIQUID", "", "", "MASS",
-         std::span(two).first(2), unused, label, status);
+  TKHCPR("E-1", "", "HCURVE", 1, 5, "RHOMX", "", "LIQUID", "", "", "MASS", std::span(two).first(2),
+         unused, label, status);
   EXPECT_EQ(two[1], kMissingValue);
   EXPECT_EQ(two[2], -1.0);
   TKHCPR("E-1", "", "HCURVE", 1, 0, "RHOMX", "", "LIQUID", "", "", "MASS", two, unused, label,
@@ -503,15 +511,15 @@ double Point1(const char* name, const char* phase, const char* basis, Text<16>& 
 
 double Temperature1() {
   std::int64_t n = 0, status = -1;
-  TKHCUR("H-1", "", "HCURVE", 1, n, prop.PTSTAT, prop.TEMP, prop.PRES,
-         prop.VFRAC, prop.DUTY, status);
+  TKHCUR("H-1", "", "HCURVE", 1, n, prop.PTSTAT, prop.TEMP, prop.PRES, prop.VFRAC, prop.DUTY,
+         status);
   return prop.TEMP[0];
 }
 
 TEST(ToolkitRoutines, UnitOverridesApplyUntilTheirReset) {
   ExpectReady("units.sum");
   // The interface table of a card file in SI.
-  std::vector<Text<12>> names = {"TEMPERATURE", "PRESSURE",     "MASS-HEAT-CA", "VISCOSITY",
+  std::vector<Text<12>> names = {"TEMPERATURE",  "PRESSURE",     "MASS-HEAT-CA", "VISCOSITY",
                                  "MASS-ENTHALP", "SURFACE-TENS", "MASS-FLOW"};
   std::vector<Text<16>> labels = {"C", "BAR", "KJ/KG-K", "CP", "KJ/KG", "DYNE/CM", "KG/HR"};
   std::int64_t status = -1;
@@ -644,7 +652,8 @@ TEST(ToolkitRoutines, OpeningFilesOnChannels) {
 TEST(ToolkitRoutines, AnUnchangedFileIsNotReadAgain) {
   ScratchDir dir;
   auto file = [](const char* temperature) {
-    return std::string(R"({"format": "velmorsim-summary", "version": 1, "blocks": [{"id": "H-1", "hcurves": [{"id": 1, "points": {"temperature": [)") +
+    return std::string(
+               R"({"format": "velmorsim-summary", "version": 1, "blocks": [{"id": "H-1", "hcurves": [{"id": 1, "points": {"temperature": [)") +
            temperature + R"(], "pressure": [1e5], "vfrac": [0], "duty": [0]}}]}]})";
   };
   std::string path = dir.write("run.sum", file("300"));
@@ -652,7 +661,8 @@ TEST(ToolkitRoutines, AnUnchangedFileIsNotReadAgain) {
   ASSERT_EQ(OpenAndInit(path).status, 0);
   EXPECT_EQ(toolkit::SummaryFileReads(), reads + 1);
   std::int64_t status = -1;
-  TKINIT("MET ", 1, kSummaryChannel, 3, "", 4, "", kMissingValue, status);  // a second interface file
+  TKINIT("MET ", 1, kSummaryChannel, 3, "", 4, "", kMissingValue,
+         status);  // a second interface file
   EXPECT_EQ(status, 0);
   EXPECT_EQ(toolkit::SummaryFileReads(), reads + 1);
   EXPECT_EQ(Temperature1(), 300.0);

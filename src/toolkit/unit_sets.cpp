@@ -127,13 +127,16 @@ std::optional<UnitSetName> FindUnitSet(std::string_view name) {
 
 const Unit& SetUnit(UnitSetName set, Quantity q) {
   const QuantityRow& r = kQuantities[static_cast<std::size_t>(q)];
-  std::string_view label = set == UnitSetName::kSi ? r.si : set == UnitSetName::kEng ? r.eng : r.met;
+  std::string_view label = set == UnitSetName::kSi    ? r.si
+                           : set == UnitSetName::kEng ? r.eng
+                                                      : r.met;
   return *UnitOf(q, label);
 }
 
 void UnitSelection::reset(UnitSetName set) {
   set_ = set;
-  for (std::size_t i = 0; i < kQuantityCount; ++i) units_[i] = &SetUnit(set, static_cast<Quantity>(i));
+  for (std::size_t i = 0; i < kQuantityCount; ++i)
+    units_[i] = &SetUnit(set, static_cast<Quantity>(i));
 }
 
 bool UnitSelection::select(std::string_view set_name, std::int64_t count,

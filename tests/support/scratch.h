@@ -41,8 +41,7 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& cont
 class ScratchDir {
  public:
   explicit ScratchDir(const std::string& prefix = "curvex") {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) {
       ADD_FAILURE() << "cannot make a scratch directory " << pattern;
       return;
@@ -77,10 +76,10 @@ class ScratchDir {
 class ScratchFile {
  public:
   explicit ScratchFile(const std::string& prefix = "curvex", const std::string& extension = "") {
-    path_ = (std::filesystem::temp_directory_path() /
-             (prefix + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++) +
-              extension))
-                .string();
+    path_ =
+        (std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()) + "-" +
+                                                   std::to_string(counter()++) + extension))
+            .string();
   }
   ~ScratchFile() { std::remove(path_.c_str()); }
   ScratchFile(const ScratchFile&) = delete;

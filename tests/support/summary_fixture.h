@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "text/text.h"
 #include "curves/shared_records.h"
+#include "text/text.h"
 #include "toolkit/toolkit.h"
 
 namespace curvex::test_support {
@@ -67,8 +67,8 @@ inline std::int64_t LoadChosenCurve(const Text<128>& block, const Text<8>& colum
                                     std::int64_t& point_count) {
   std::int64_t indicator = 0, status = 0;
   TKSHCR(block, column, kind, id, point_count, indicator);
-  TKHCUR(block, column, kind, id, point_count, SFT_HIPROP.PTSTAT, SFT_HIPROP.TEMP,
-         SFT_HIPROP.PRES, SFT_HIPROP.VFRAC, SFT_HIPROP.DUTY, status);
+  TKHCUR(block, column, kind, id, point_count, SFT_HIPROP.PTSTAT, SFT_HIPROP.TEMP, SFT_HIPROP.PRES,
+         SFT_HIPROP.VFRAC, SFT_HIPROP.DUTY, status);
   return status;
 }
 

@@ -16,10 +16,10 @@ namespace {
 enum class Source { Temperature, Duty, Request };
 
 struct ComplexProperty {
-  const char* code;        // nullptr: FRVA on a hot curve, FRLI on a cold one
+  const char* code;  // nullptr: FRVA on a hot curve, FRLI on a cold one
   Source source;
   const char* name;
-  const char* phase;       // nullptr: VAPOR on a hot curve, LIQUID on a cold one
+  const char* phase;  // nullptr: VAPOR on a hot curve, LIQUID on a cold one
   const char* basis;
 };
 
@@ -43,8 +43,8 @@ constexpr ComplexProperty kComplexProperties[] = {
 
 void WriteDraxComplexRecords(DraxCurve& curve) {
   const bool hot = SFT_HIPHSE.IHOT == 1;
-  const DraxSlotList slots = MakeDraxSlotList(curve.usable_points, SFT_HIPHSE.IBUBBLE,
-                                              SFT_HIPHSE.IDEW, SFT_HIPHSE.IHOT);
+  const DraxSlotList slots =
+      MakeDraxSlotList(curve.usable_points, SFT_HIPHSE.IBUBBLE, SFT_HIPHSE.IDEW, SFT_HIPHSE.IHOT);
   const std::span<double> request(curve.request);
 
   for (const ComplexProperty& property : kComplexProperties) {
@@ -60,9 +60,9 @@ void WriteDraxComplexRecords(DraxCurve& curve) {
         // they must not lose their error points a second time.
         const std::int64_t suppress = SFT_HIPROP.SUPPRESS;
         SFT_HIPROP.SUPPRESS = 0;
-        WriteDraxSlotRecords(curve.console, curve.file, slots, SFT_HIPROP.TEMP,
-                             curve.usable_points, curve.raw_points, curve.side, code, name, phase,
-                             basis, curve.address.block_id, curve.address.curve_kind,
+        WriteDraxSlotRecords(curve.console, curve.file, slots, SFT_HIPROP.TEMP, curve.usable_points,
+                             curve.raw_points, curve.side, code, name, phase, basis,
+                             curve.address.block_id, curve.address.curve_kind,
                              curve.address.curve_id, curve.address.column_id);
         SFT_HIPROP.SUPPRESS = suppress;
         continue;

@@ -38,8 +38,7 @@ std::int64_t DraxCurve::point_span() const {
   return std::clamp<std::int64_t>(raw_points, 0, static_cast<std::int64_t>(request.size()));
 }
 
-bool DraxCurve::request_property(const Text<12>& name, const Text<8>& phase,
-                                 const Text<4>& basis) {
+bool DraxCurve::request_property(const Text<12>& name, const Text<8>& phase, const Text<4>& basis) {
   std::fill(request.begin(), request.end(), kMissingValue);
   if (RequestDraxProperty(address, raw_points, name, phase, basis, request) == 0) return true;
   report_unfound(name, phase, basis);

@@ -43,7 +43,7 @@ struct DraxCurve {
   Text<1> side = "H";              // "H" or "C"
   std::int64_t application_type = 0;
   bool missing_property = false;
-  std::vector<double> request;     // one value per point
+  std::vector<double> request;  // one value per point
 
   // The raw point count as far as the point arrays reach.
   std::int64_t point_span() const;

@@ -52,10 +52,10 @@ constexpr TableRow kSinglePhaseTable[] = {
 };
 
 constexpr TableRow kTwoPhaseTable[] = {
-    {"DEVA", "RHOMX", "VAPOR", true},   {"VIVA", "MUMX", "VAPOR", false},
-    {"SHVA", "CPMX", "VAPOR", true},    {"TCVA", "KMX", "VAPOR", false},
-    {"DELI", "RHOMX", "LIQUID", true},  {"VILI", "MUMX", "LIQUID", false},
-    {"SHLI", "CPMX", "LIQUID", true},   {"TCLI", "KMX", "LIQUID", false},
+    {"DEVA", "RHOMX", "VAPOR", true},     {"VIVA", "MUMX", "VAPOR", false},
+    {"SHVA", "CPMX", "VAPOR", true},      {"TCVA", "KMX", "VAPOR", false},
+    {"DELI", "RHOMX", "LIQUID", true},    {"VILI", "MUMX", "LIQUID", false},
+    {"SHLI", "CPMX", "LIQUID", true},     {"TCLI", "KMX", "LIQUID", false},
     {"STLI", "SIGMAMX", "LIQUID", false},
 };
 
@@ -109,8 +109,7 @@ void WriteDraxProcessRecords(DraxCurve& curve) {
       if (bubble >= 1)
         curve.file.write(R"("TEFLHSBP=", A12)", {FormatValue12(PointTemperature(bubble))});
     } else {
-      if (dew >= 1)
-        curve.file.write(R"("TEFLCSDP=", A12)", {FormatValue12(PointTemperature(dew))});
+      if (dew >= 1) curve.file.write(R"("TEFLCSDP=", A12)", {FormatValue12(PointTemperature(dew))});
       curve.file.write(R"("TEFLCSBP=", A12)",
                        {FormatValue12(bubble < 1 ? SFT_HIPHSE.TIN : PointTemperature(bubble))});
     }
@@ -124,9 +123,9 @@ void WriteDraxPropertyTable(DraxCurve& curve) {
   WriteValue(curve, "TERE", kLastPoint, SFT_HIPHSE.TOUT);
 
   const bool simple_two_phase = curve.application_type == kTwoPhaseSimple;
-  const std::span<const TableRow> rows =
-      simple_two_phase ? std::span<const TableRow>(kTwoPhaseTable)
-                       : std::span<const TableRow>(kSinglePhaseTable);
+  const std::span<const TableRow> rows = simple_two_phase
+                                             ? std::span<const TableRow>(kTwoPhaseTable)
+                                             : std::span<const TableRow>(kSinglePhaseTable);
   const char* single_phase = curve.application_type == kLiquidOnly ? "LIQUID" : "VAPOR";
   for (const TableRow& row : rows) {
     const Text<12> name(row.name);

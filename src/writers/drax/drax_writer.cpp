@@ -61,10 +61,9 @@ std::int64_t ApplicationType(Console& console, std::int64_t output_unit_set) {
   Text<76> pause;
   for (;;) {
     console.blank_line();
-    console.message({"This Hcurve has two phases, but a temperature ",
-                     "difference of less than 6 deg C. "});
-    if (ask(console, "Do you want the application to be complex? (Y/N)", 3, answer) ==
-        kHelpShown)
+    console.message(
+        {"This Hcurve has two phases, but a temperature ", "difference of less than 6 deg C. "});
+    if (ask(console, "Do you want the application to be complex? (Y/N)", 3, answer) == kHelpShown)
       continue;
     TKUPPR(answer);
     if (answer[0] == 'N') return kTwoPhaseSimple;

@@ -10,10 +10,10 @@
 #include "console/console.h"
 #include "console/interface_file.h"
 #include "curves/shared_records.h"
-#include "toolkit/toolkit.h"
 #include "tests/support/scratch.h"
 #include "tests/support/scripted_console.h"
 #include "tests/support/summary_fixture.h"
+#include "toolkit/toolkit.h"
 
 namespace curvex {
 namespace {
@@ -39,12 +39,16 @@ std::string Head(const std::string& text, std::size_t count) {
 test_support::UnitEntries DraxUnits(std::int64_t unit_set) {
   switch (unit_set) {
     case 1:
-      return {{"TEMPERATURE", "C"}, {"PRESSURE", "BAR"}, {"MASS-HEAT-CA", "KJ/KG-K"},
+      return {{"TEMPERATURE", "C"},
+              {"PRESSURE", "BAR"},
+              {"MASS-HEAT-CA", "KJ/KG-K"},
               {"VISCOSITY", "MN-SEC/SQM"}};
     case 2:
       return {{"SURFACE-TENS", "LBF/FT"}};
     default:
-      return {{"TEMPERATURE", "C"}, {"PRESSURE", "KG/SQCM"}, {"ENTHALPY-FLO", "KCAL/HR"},
+      return {{"TEMPERATURE", "C"},
+              {"PRESSURE", "KG/SQCM"},
+              {"ENTHALPY-FLO", "KCAL/HR"},
               {"MASS-DENSITY", "KG/CUM"}};
   }
 }
@@ -442,13 +446,12 @@ struct LimitCase {
   const char* what;
   std::int64_t unit_set;
   std::int64_t curve_id;
-  const char* answer;  // to the complex question, when it is asked
+  const char* answer;   // to the complex question, when it is asked
   const char* records;  // the first records of the file
 };
 
 const LimitCase kLimitCases[] = {
-    {"SI, a fall of exactly 6", 1, 1, "N",
-     "KORVENXX=1\nBRAVIKON=1\nTYAPHSXX=3\nXMEASURE=2\n"},
+    {"SI, a fall of exactly 6", 1, 1, "N", "KORVENXX=1\nBRAVIKON=1\nTYAPHSXX=3\nXMEASURE=2\n"},
     {"MET, a fall of exactly 6", 3, 1, "Y", "KORVENXX=1\nBRAVIKON=1\nTYAPHSXX=4\nXMEASURE=3\n"},
     {"ENG, the same fall is 10.8 F", 2, 1, nullptr,
      "KORVENXX=1\nBRAVIKON=1\nTYAPHSXX=4\nXMEASURE=1\n"},
@@ -470,7 +473,8 @@ TEST_F(DraxWriterTest, TemperatureChangeLimitOfTheComplexQuestion) {
     }
     OpenSummary(c.unit_set);
     Choose("E-106", c.curve_id);
-    const std::string answers = std::string("\n\n") + (c.answer ? std::string(c.answer) + "\n" : "");
+    const std::string answers =
+        std::string("\n\n") + (c.answer ? std::string(c.answer) + "\n" : "");
     const std::string console = Write(answers);
     EXPECT_EQ(console.find(kComplexQuestion) != std::string::npos, c.answer != nullptr) << console;
     EXPECT_EQ(Head(FileText(), 4), c.records);
@@ -486,11 +490,11 @@ TEST_F(DraxWriterTest, FiveHeadingLinesEndTheHeading) {
   ASSERT_GE(console.size(), tail.size());
   EXPECT_EQ(console.substr(0, kHeadingInvitation.size() + 5), kHeadingInvitation + " 1 > ");
   EXPECT_EQ(console.substr(console.size() - tail.size()), tail);
-  EXPECT_EQ(Head(FileText(), 17),
-            Lines({"KORVENXX=1", "BRAVIKON=1", "HEADINGA=", Pad("L1", 76), "HEADINGB=",
-                   Pad("L2", 76), "HEADINGC=", Pad("L3", 76), "HEADINGD=", Pad("L4", 76),
-                   "HEADINGE=", Pad("L5", 76), "NAFLCSXX=", Pad("NAME", 20), "TYAPCSXX=1",
-                   "XMEASURE=2", "FRFLCSXX= 2.500000000"}));
+  EXPECT_EQ(
+      Head(FileText(), 17),
+      Lines({"KORVENXX=1", "BRAVIKON=1", "HEADINGA=", Pad("L1", 76), "HEADINGB=", Pad("L2", 76),
+             "HEADINGC=", Pad("L3", 76), "HEADINGD=", Pad("L4", 76), "HEADINGE=", Pad("L5", 76),
+             "NAFLCSXX=", Pad("NAME", 20), "TYAPCSXX=1", "XMEASURE=2", "FRFLCSXX= 2.500000000"}));
 }
 
 TEST_F(DraxWriterTest, ExitAndQuitAreTextAtTheWritersQuestions) {

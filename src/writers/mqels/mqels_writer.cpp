@@ -18,7 +18,8 @@ constexpr int kDescriptionLines = 5;
 constexpr double kPressureDivisor = 1000.0;
 
 // Asks until the answer is not the help page; EXIT and QUIT are plain text here.
-void ask_text(Console& console, std::string_view prompt, std::int64_t max_length, Text<76>& answer) {
+void ask_text(Console& console, std::string_view prompt, std::int64_t max_length,
+              Text<76>& answer) {
   while (ask(console, prompt, max_length, answer) == kHelpShown) {
   }
 }

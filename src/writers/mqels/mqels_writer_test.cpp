@@ -32,14 +32,16 @@ TEST_F(MqelsWriter, WritesWholeFilesInSiWithPressuresInThousands) {
   const Session sessions[] = {
       // Two description lines and a blank third; a cold two-phase first curve
       // (E12.5 and F10.5 forms, divisors), then a first hot vapour-only curve.
-      {"cold_then_hot", {1, 2},
+      {"cold_then_hot",
+       {1, 2},
        Lines({"Preheat train", "Base case", "", "Crude preheat", "Crude feed", "Overhead cooling",
               "Overhead vapour"})},
       // Five description lines, one refused at 40 characters and EXIT taken as
       // a line; a hot liquid-only curve with two liquid phases of KMX.
-      {"five_lines_liquid", {3},
-       Lines({"Line one", "Line two, forty characters long.........", "Line two", "EXIT", "Line four",
-              "Line five", "Product cooler", "Product", "1"})},
+      {"five_lines_liquid",
+       {3},
+       Lines({"Line one", "Line two, forty characters long.........", "Line two", "EXIT",
+              "Line four", "Line five", "Product cooler", "Product", "1"})},
   };
   for (const auto& s : sessions) {
     SCOPED_TRACE(s.expected);
@@ -97,8 +99,8 @@ TEST_F(MqelsWriter, HelpAtAWriterQuestionAsksTheSameQuestionAgain) {
   const std::string help = HelpText("\n\n\n");
 
   // Help at description line 1, then a first line; help at line 2, then a blank line.
-  ScriptedConsole session(Lines({"?", "", "", "", "First line", "?", "", "", "", "", "?", "", "", "",
-                               "Crude preheat", "Crude feed"}));
+  ScriptedConsole session(Lines({"?", "", "", "", "First line", "?", "", "", "", "", "?", "", "",
+                                 "", "Crude preheat", "Crude feed"}));
   InterfaceFile file;
   start_new_file(12, 6);
   std::int64_t raw_point_count = 0;
@@ -113,8 +115,8 @@ TEST_F(MqelsWriter, HelpAtAWriterQuestionAsksTheSameQuestionAgain) {
       " (Up to 5 lines and up to 39 characters per line.)\n"
       " A blank line terminates the description.\n"
       "  \n"
-      " 1 > " + help + " 1 > " + " 2 > " + help + " 2 > " + "  \n" + process +
-      help + process + "  \n";
+      " 1 > " +
+      help + " 1 > " + " 2 > " + help + " 2 > " + "  \n" + process + help + process + "  \n";
   EXPECT_EQ(session.transcript().substr(0, expected_start.size()), expected_start);
   EXPECT_EQ(session.in.peek(), std::char_traits<char>::eof());
   EXPECT_EQ(file.pending().substr(0, 86), "001 First line" + std::string(66, ' ') + "\n201 C");

@@ -74,7 +74,8 @@ void write_cards(Console& console, InterfaceFile& file, std::int64_t usable_coun
   const std::size_t on_main = std::min(kept.size(), kValuesPerCard);
   file.write_raw(card(card_code.view(), form, values, kept.first(on_main), divisor));
   if (kept.size() > kValuesPerCard)
-    file.write_raw(card(continuation_code(card_code), form, values, kept.subspan(kValuesPerCard), divisor));
+    file.write_raw(
+        card(continuation_code(card_code), form, values, kept.subspan(kValuesPerCard), divisor));
 
   if (report_missing) console.message({"Card ", card_code, " has missing values"});
 }
@@ -86,10 +87,11 @@ void not_found(Console& console, InterfaceFile& file, std::span<const std::int64
   if (kept.size() > kValuesPerCard) file.write("A4", {continuation_code(card_code)});
   missing_property_flag = -1;
   if (basis.blank())
-    console.message({"Unable to find property", " name=", property_name.cut(), " phase=", phase.cut()});
+    console.message(
+        {"Unable to find property", " name=", property_name.cut(), " phase=", phase.cut()});
   else
-    console.message({"Unable to find property", " name=", property_name.cut(), " phase=", phase.cut(),
-                     " basis=", basis.cut()});
+    console.message({"Unable to find property", " name=", property_name.cut(),
+                     " phase=", phase.cut(), " basis=", basis.cut()});
 }
 
 // Fetches one liquid phase of the property into `into`; it is available when
@@ -141,14 +143,20 @@ void WritePropertyCards(Console& console, InterfaceFile& file, std::int64_t usab
     return;
   }
   switch (ClassifyMissing(values, kept)) {
-    case 0: write(false); return;
-    case 2: write(true); return;
-    default: break;
+    case 0:
+      write(false);
+      return;
+    case 2:
+      write(true);
+      return;
+    default:
+      break;
   }
 
   // No liquid value at any kept point: the simulator may have found two
   // liquid phases instead.
-  const std::size_t points = std::min(values.size(), static_cast<std::size_t>(std::max<std::int64_t>(raw_count, 0)));
+  const std::size_t points =
+      std::min(values.size(), static_cast<std::size_t>(std::max<std::int64_t>(raw_count, 0)));
   std::vector<double> second(points, kMissingValue);
   const bool first_available =
       fetch_liquid_phase(curve, raw_count, property_name, basis, "LIQUID1", values, kept);
@@ -159,8 +167,8 @@ void WritePropertyCards(Console& console, InterfaceFile& file, std::int64_t usab
     not_found(console, file, kept, property_name, phase, basis, missing_property_flag, card_code);
     return;
   }
-  const bool take_second = !first_available ||
-                           (second_available && user_takes_second_liquid_phase(console, property_name));
+  const bool take_second = !first_available || (second_available && user_takes_second_liquid_phase(
+                                                                        console, property_name));
   if (take_second) std::copy(second.begin(), second.end(), values.begin());
   write(false);
 }

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "curves/shared_records.h"
-#include "toolkit/toolkit.h"
 #include "tests/support/scripted_console.h"
 #include "tests/support/summary_fixture.h"
+#include "toolkit/toolkit.h"
 
 namespace curvex {
 namespace {
@@ -18,8 +18,8 @@ namespace {
 constexpr double M = 1e35;
 
 // Twelve point values; the fields below are their G10.4, F10.5 and E12.5 forms.
-const std::vector<double> kValues = {373.15, 0.5,  M,    1234.5678, -0.0123, 850.0,
-                                     42.0,   7.25, 0.1,  12.0,      99999.0, 1e-5};
+const std::vector<double> kValues = {373.15, 0.5,  M,   1234.5678, -0.0123, 850.0,
+                                     42.0,   7.25, 0.1, 12.0,      99999.0, 1e-5};
 
 std::vector<std::int64_t> first_points(std::int64_t k) {
   std::vector<std::int64_t> kept;
@@ -34,8 +34,8 @@ struct Written {
 
 Written write_cards(const std::vector<double>& values, std::vector<std::int64_t> kept,
                     std::int64_t status, const char* phase, const char* basis, const char* code,
-                    double divisor, char form, const CurveAddress& curve = {}, const char* name = "RHOMX",
-                    const std::string& answers = "") {
+                    double divisor, char form, const CurveAddress& curve = {},
+                    const char* name = "RHOMX", const std::string& answers = "") {
   test_support::ScriptedConsole session(answers);
   InterfaceFile file;  // not opened: the records stay pending
   std::vector<double> work = values;
@@ -60,43 +60,107 @@ TEST(PropertyCards, WritesSixValuesToACardAndTheRestOnItsContinuationCard) {
   const Case cases[] = {
       {"general form, six points", 'G', 0, 6, "311 ",
        "311  "
-       " 373.2     " "0.5000     " "MISSING    " " 1235.     " "-.1230E-01 " " 850.0     " "\n"},
+       " 373.2     "
+       "0.5000     "
+       "MISSING    "
+       " 1235.     "
+       "-.1230E-01 "
+       " 850.0     "
+       "\n"},
       {"general form, seven points", 'G', 0, 7, "311 ",
        "311  "
-       " 373.2     " "0.5000     " "MISSING    " " 1235.     " "-.1230E-01 " " 850.0     " "\n"
+       " 373.2     "
+       "0.5000     "
+       "MISSING    "
+       " 1235.     "
+       "-.1230E-01 "
+       " 850.0     "
+       "\n"
        "311A "
-       " 42.00     " "\n"},
+       " 42.00     "
+       "\n"},
       {"general form, twelve points", 'G', 0, 12, "322 ",
        "322  "
-       " 373.2     " "0.5000     " "MISSING    " " 1235.     " "-.1230E-01 " " 850.0     " "\n"
+       " 373.2     "
+       "0.5000     "
+       "MISSING    "
+       " 1235.     "
+       "-.1230E-01 "
+       " 850.0     "
+       "\n"
        "322A "
-       " 42.00     " " 7.250     " "0.1000     " " 12.00     " "0.1000E+06 " "0.1000E-04 " "\n"},
+       " 42.00     "
+       " 7.250     "
+       "0.1000     "
+       " 12.00     "
+       "0.1000E+06 "
+       "0.1000E-04 "
+       "\n"},
       {"fixed form, six points", 'F', 0, 6, "311 ",
        "311 "
-       " 373.15000 " "   0.50000 " "MISSING    " "1234.56780 " "  -0.01230 " " 850.00000 " "\n"},
+       " 373.15000 "
+       "   0.50000 "
+       "MISSING    "
+       "1234.56780 "
+       "  -0.01230 "
+       " 850.00000 "
+       "\n"},
       {"fixed form, seven points", 'F', 0, 7, "321 ",
        "321 "
-       " 373.15000 " "   0.50000 " "MISSING    " "1234.56780 " "  -0.01230 " " 850.00000 " "\n"
+       " 373.15000 "
+       "   0.50000 "
+       "MISSING    "
+       "1234.56780 "
+       "  -0.01230 "
+       " 850.00000 "
+       "\n"
        "321A"
-       "  42.00000 " "\n"},
+       "  42.00000 "
+       "\n"},
       {"fixed form, too large for the field", 'F', 0, 12, "331 ",
        "331 "
-       " 373.15000 " "   0.50000 " "MISSING    " "1234.56780 " "  -0.01230 " " 850.00000 " "\n"
+       " 373.15000 "
+       "   0.50000 "
+       "MISSING    "
+       "1234.56780 "
+       "  -0.01230 "
+       " 850.00000 "
+       "\n"
        "331A"
-       "  42.00000 " "   7.25000 " "   0.10000 " "  12.00000 " "********** " "   0.00001 " "\n"},
+       "  42.00000 "
+       "   7.25000 "
+       "   0.10000 "
+       "  12.00000 "
+       "********** "
+       "   0.00001 "
+       "\n"},
       {"exponential form, six points", 'E', 0, 6, "312 ",
        "312 "
-       " 0.37315E+03 " " 0.50000E+00 " "MISSING      " " 0.12346E+04 " "-0.12300E-01 " " 0.85000E+03 " "\n"},
+       " 0.37315E+03 "
+       " 0.50000E+00 "
+       "MISSING      "
+       " 0.12346E+04 "
+       "-0.12300E-01 "
+       " 0.85000E+03 "
+       "\n"},
       {"exponential form in thousands, seven points", 'E', 1000, 7, "313 ",
        "313 "
-       " 0.37315E+00 " " 0.50000E-03 " "MISSING      " " 0.12346E+01 " "-0.12300E-04 " " 0.85000E+00 " "\n"
+       " 0.37315E+00 "
+       " 0.50000E-03 "
+       "MISSING      "
+       " 0.12346E+01 "
+       "-0.12300E-04 "
+       " 0.85000E+00 "
+       "\n"
        "313A"
-       " 0.42000E-01 " "\n"},
+       " 0.42000E-01 "
+       "\n"},
       {"one point", 'G', 0, 1, "323 ", "323   373.2     \n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const Written w = write_cards(kValues, first_points(c.kept), 0, "VAPOR", "MASS", c.code, c.divisor, c.form);
+    const Written w =
+        write_cards(kValues, first_points(c.kept), 0, "VAPOR", "MASS", c.code, c.divisor, c.form);
     EXPECT_EQ(w.file, c.file);
     EXPECT_EQ(w.console, "");  // missing vapour values are not reported
     EXPECT_EQ(w.flag, 0);
@@ -109,11 +173,9 @@ TEST(PropertyCards, DividesOnlyByADivisorAbove1em4) {
     const char* card;
   };
   const Case cases[] = {
-      {0, "313  0.85000E+03 \n"},
-      {1000, "313  0.85000E+00 \n"},
+      {0, "313  0.85000E+03 \n"},      {1000, "313  0.85000E+00 \n"},
       {1e-4, "313  0.85000E+07 \n"},  // the single-precision 1e-4 lies just below it
-      {9.9e-5, "313  0.85000E+03 \n"},
-      {-1000, "313  0.85000E+03 \n"},
+      {9.9e-5, "313  0.85000E+03 \n"}, {-1000, "313  0.85000E+03 \n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "divisor " << c.divisor);
@@ -171,7 +233,8 @@ TEST(PropertyCards, APropertyNotFoundLeavesItsBareCardCodes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const Written w = write_cards(kValues, first_points(c.kept), 1, c.phase, c.basis, c.code, 0, 'G', {}, c.name);
+    const Written w =
+        write_cards(kValues, first_points(c.kept), 1, c.phase, c.basis, c.code, 0, 'G', {}, c.name);
     EXPECT_EQ(w.file, c.file);
     EXPECT_EQ(w.console, c.console);
     EXPECT_EQ(w.flag, -1);
@@ -189,8 +252,8 @@ TEST(PropertyCards, DropsSuppressedErrorPointsBeforeReadingTheKeptPoints) {
   std::vector<double> values = {10, 20, 30, 40};
   std::int64_t flag = 0;
   const std::vector<std::int64_t> kept = {1, 2, 3};
-  WritePropertyCards(session.console, file, 3, 4, kept, values, 0, "RHOMX", "LIQUID", "MASS", flag, {},
-                     "312 ", 0, 'G');
+  WritePropertyCards(session.console, file, 3, 4, kept, values, 0, "RHOMX", "LIQUID", "MASS", flag,
+                     {}, "312 ", 0, 'G');
   SFT_HIPROP.SUPPRESS = 0;
   SFT_HIPROP.PTSTAT[2] = 0;
   SFT_HIPROP.ERRMARK[2] = 0;
@@ -218,7 +281,8 @@ class TwoLiquidPhases : public testing::Test {
     std::int64_t status = -1;
     TKHCPR(curve.block_id, curve.column_id, curve.curve_kind, curve.curve_id, 4, name, "", "LIQUID",
            "", "", basis, values, unused, label, status);
-    return write_cards(values, {1, 2, 4}, status, "LIQUID", basis, "312 ", 0, 'G', curve, name, answers);
+    return write_cards(values, {1, 2, 4}, status, "LIQUID", basis, "312 ", 0, 'G', curve, name,
+                       answers);
   }
 };
 
@@ -276,7 +340,8 @@ TEST_F(TwoLiquidPhases, WithoutAUsableLiquidPhaseThePropertyIsNotFound) {
     const char* console;
   };
   const Case cases[] = {
-      {"LIQUID1 empty, no LIQUID2", "SIGMAMX", "", " Unable to find property name=SIGMAMX phase=LIQUID\n"},
+      {"LIQUID1 empty, no LIQUID2", "SIGMAMX", "",
+       " Unable to find property name=SIGMAMX phase=LIQUID\n"},
       {"no LIQUID profile at all", "CPMX", "MASS",
        " Unable to find property name=CPMX phase=LIQUID basis=MASS\n"},
   };

@@ -36,29 +36,46 @@ struct CardRow {
 };
 
 constexpr std::array<CardRow, 14> kCards = {{
-    {"311 ", Group::kLiquid, nullptr, "", "", "* LIQUID PHASE TEMPERATURE ", CommentLabel::kTemperature, kFixedForm, 0},
-    {"312 ", Group::kLiquid, "RHOMX", "LIQUID", "MASS", "* LIQUID PHASE DENSITY ", CommentLabel::kUnits, kExponentialForm, 0},
-    {"313 ", Group::kLiquid, "CPMX", "LIQUID", "MASS", "* LIQUID PHASE HEAT CAPACITY ", CommentLabel::kUnits, kExponentialForm, 1000},
-    {"314 ", Group::kLiquid, "MUMX", "LIQUID", "", "* LIQUID PHASE VISCOSITY ", CommentLabel::kUnits, kExponentialForm, 0},
-    {"315 ", Group::kLiquid, "KMX", "LIQUID", "", "* LIQUID PHASE THERMAL CONDUCTIVITY ", CommentLabel::kUnits, kExponentialForm, 1000},
-    {"316 ", Group::kLiquid, "SIGMAMX", "LIQUID", "", "* LIQUID PHASE SURFACE TENSION ", CommentLabel::kUnits, kExponentialForm, 0},
-    {"321 ", Group::kWholeStream, nullptr, "", "", "* TEMPERATURE ", CommentLabel::kTemperature, kFixedForm, 0},
-    {"322 ", Group::kWholeStream, "HMX", "TOTAL", "MASS", "* ENTHALPY ", CommentLabel::kUnits, kExponentialForm, 1000},
-    {"323 ", Group::kWholeStream, "MASSVFRA", "TOTAL", "MASS", "* QUALITY", CommentLabel::kNone, kExponentialForm, 0},
-    {"331 ", Group::kVapour, nullptr, "", "", "* VAPOUR PHASE TEMPERATURE ", CommentLabel::kTemperature, kFixedForm, 0},
-    {"332 ", Group::kVapour, "RHOMX", "VAPOR", "MASS", "* VAPOUR PHASE DENSITY ", CommentLabel::kUnits, kExponentialForm, 0},
-    {"333 ", Group::kVapour, "CPMX", "VAPOR", "MASS", "* VAPOUR PHASE HEAT CAPACITY ", CommentLabel::kUnits, kExponentialForm, 1000},
-    {"334 ", Group::kVapour, "MUMX", "VAPOR", "", "* VAPOUR PHASE VISCOSITY ", CommentLabel::kUnits, kExponentialForm, 0},
-    {"335 ", Group::kVapour, "KMX", "VAPOR", "", "* VAPOUR PHASE THERMAL CONDUCTIVITY ", CommentLabel::kUnits, kExponentialForm, 1000},
+    {"311 ", Group::kLiquid, nullptr, "", "", "* LIQUID PHASE TEMPERATURE ",
+     CommentLabel::kTemperature, kFixedForm, 0},
+    {"312 ", Group::kLiquid, "RHOMX", "LIQUID", "MASS", "* LIQUID PHASE DENSITY ",
+     CommentLabel::kUnits, kExponentialForm, 0},
+    {"313 ", Group::kLiquid, "CPMX", "LIQUID", "MASS", "* LIQUID PHASE HEAT CAPACITY ",
+     CommentLabel::kUnits, kExponentialForm, 1000},
+    {"314 ", Group::kLiquid, "MUMX", "LIQUID", "", "* LIQUID PHASE VISCOSITY ",
+     CommentLabel::kUnits, kExponentialForm, 0},
+    {"315 ", Group::kLiquid, "KMX", "LIQUID", "", "* LIQUID PHASE THERMAL CONDUCTIVITY ",
+     CommentLabel::kUnits, kExponentialForm, 1000},
+    {"316 ", Group::kLiquid, "SIGMAMX", "LIQUID", "", "* LIQUID PHASE SURFACE TENSION ",
+     CommentLabel::kUnits, kExponentialForm, 0},
+    {"321 ", Group::kWholeStream, nullptr, "", "", "* TEMPERATURE ", CommentLabel::kTemperature,
+     kFixedForm, 0},
+    {"322 ", Group::kWholeStream, "HMX", "TOTAL", "MASS", "* ENTHALPY ", CommentLabel::kUnits,
+     kExponentialForm, 1000},
+    {"323 ", Group::kWholeStream, "MASSVFRA", "TOTAL", "MASS", "* QUALITY", CommentLabel::kNone,
+     kExponentialForm, 0},
+    {"331 ", Group::kVapour, nullptr, "", "", "* VAPOUR PHASE TEMPERATURE ",
+     CommentLabel::kTemperature, kFixedForm, 0},
+    {"332 ", Group::kVapour, "RHOMX", "VAPOR", "MASS", "* VAPOUR PHASE DENSITY ",
+     CommentLabel::kUnits, kExponentialForm, 0},
+    {"333 ", Group::kVapour, "CPMX", "VAPOR", "MASS", "* VAPOUR PHASE HEAT CAPACITY ",
+     CommentLabel::kUnits, kExponentialForm, 1000},
+    {"334 ", Group::kVapour, "MUMX", "VAPOR", "", "* VAPOUR PHASE VISCOSITY ", CommentLabel::kUnits,
+     kExponentialForm, 0},
+    {"335 ", Group::kVapour, "KMX", "VAPOR", "", "* VAPOUR PHASE THERMAL CONDUCTIVITY ",
+     CommentLabel::kUnits, kExponentialForm, 1000},
 }};
 
 // Liquid exists from the first special point of a hot curve on and up to the
 // second special point of a cold one; vapour the other way round.
 int thinning_mode(Group group, bool hot) {
   switch (group) {
-    case Group::kLiquid: return hot ? 1 : 2;
-    case Group::kVapour: return hot ? 2 : 1;
-    default: return 0;
+    case Group::kLiquid:
+      return hot ? 1 : 2;
+    case Group::kVapour:
+      return hot ? 2 : 1;
+    default:
+      return 0;
   }
 }
 
@@ -99,7 +116,8 @@ void WritePropertyProfiles(Console& console, InterfaceFile& file, CardFile kind,
     const std::int64_t kept_count =
         ThinPoints(first_special, second_special, usable_count, SFT_HIHEAT.MAXPTS,
                    thinning_mode(group, hot), kept_list);
-    const std::span<const std::int64_t> kept(kept_list.data(), static_cast<std::size_t>(kept_count));
+    const std::span<const std::int64_t> kept(kept_list.data(),
+                                             static_cast<std::size_t>(kept_count));
 
     for (const CardRow& row : kCards) {
       if (row.group != group) continue;
@@ -124,9 +142,9 @@ void WritePropertyProfiles(Console& console, InterfaceFile& file, CardFile kind,
       Text<12> unused;
       Text<16> units_label;
       std::int64_t status = -1;
-      TKHCPR(curve.block_id, curve.column_id, curve.curve_kind, curve.curve_id, raw_count,
-             property, Text<8>(), fetch_phase, Text<8>(), Text<4>(), basis, values, unused,
-             units_label, status);
+      TKHCPR(curve.block_id, curve.column_id, curve.curve_kind, curve.curve_id, raw_count, property,
+             Text<8>(), fetch_phase, Text<8>(), Text<4>(), basis, values, unused, units_label,
+             status);
       if (qels) file.write_raw(comment_record(row, temperature_label, units_label));
       WritePropertyCards(console, file, usable_count, raw_count, kept,
                          std::span<double>(values.data(), points), status, property, fetch_phase,

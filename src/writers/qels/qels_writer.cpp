@@ -24,17 +24,23 @@ namespace {
 // taken as SI.
 std::string_view unit_set_name(std::int64_t output_unit_set) {
   switch (output_unit_set) {
-    case 2: return "BRITISH";
-    case 3: return "METRIC";
-    default: return "SI";
+    case 2:
+      return "BRITISH";
+    case 3:
+      return "METRIC";
+    default:
+      return "SI";
   }
 }
 
 std::string_view phase_text(std::int64_t phase_state) {
   switch (phase_state) {
-    case 0: return "LIQUID";
-    case 1: return "VAPOUR";
-    default: return "TWO PHASE";
+    case 0:
+      return "LIQUID";
+    case 1:
+      return "VAPOUR";
+    default:
+      return "TWO PHASE";
   }
 }
 
@@ -45,7 +51,8 @@ void comment(InterfaceFile& file, std::string_view text) {
 }
 
 // Asks until the answer is not the help page; EXIT and QUIT are plain text here.
-void ask_text(Console& console, std::string_view prompt, std::int64_t max_length, Text<76>& answer) {
+void ask_text(Console& console, std::string_view prompt, std::int64_t max_length,
+              Text<76>& answer) {
   for (;;) {
     console.blank_line();
     if (ask(console, prompt, max_length, answer) != kHelpShown) return;
@@ -123,8 +130,8 @@ void WriteQelsCurve(Console& console, InterfaceFile& file, const Text<128>& bloc
     file.write(R"("201 PROC ", A1, 1X, A53)", {unit_code, process_name});
     const std::string source = std::string(hot ? "* PROCESS DATA FROM VELMOR BLOCK ID="
                                                : "* PROCESS DATA FROM VELMOR BLOCK ID= ") +
-                               std::string(block_id.cut()) + ", CURVE TYPE=" +
-                               std::string(curve_kind.cut()) + ", CURVE ID=";
+                               std::string(block_id.cut()) +
+                               ", CURVE TYPE=" + std::string(curve_kind.cut()) + ", CURVE ID=";
     file.write("A, I3", {source, curve_id});
     if (quality.found) {
       comment(file, "* STREAM ID=" + side + ", TOTAL MASS FLOW " + std::string(flow_label.cut()) +
@@ -144,14 +151,15 @@ void WriteQelsCurve(Console& console, InterfaceFile& file, const Text<128>& bloc
   comment(file, "* ");
   comment(file, "* PHYSICAL PROPERTY DATA FOR " + side + " STREAM");
   Text<76> stream_name;
-  ask_text(console, "Please enter a stream name (up to 20 characters) for the data.", 20, stream_name);
+  ask_text(console, "Please enter a stream name (up to 20 characters) for the data.", 20,
+           stream_name);
   comment(file, "* UNITS OF INPUT=" + std::string(units) + ", STREAM NAME");
   file.write(R"("301 STRE ", A1, 1X, A20)", {unit_code, stream_name});
   file.write("A, I3", {"* PROPERTY DATA FROM VELMOR BLOCK ID= " + std::string(block_id.cut()) +
                            ", CURVE TYPE=" + std::string(curve_kind.cut()) + ", CURVE ID=",
                        curve_id});
-  comment(file, "* STREAM ID=" + side + ", NUMBER OF COMPONENTS=0" + ", PHASE INDICATOR=" +
-                    std::string(phase_text(SFT_HIPHSE.IPHASE)));
+  comment(file, "* STREAM ID=" + side + ", NUMBER OF COMPONENTS=0" +
+                    ", PHASE INDICATOR=" + std::string(phase_text(SFT_HIPHSE.IPHASE)));
   file.write(R"("302", 1X, I2, 1X, " 0", 1X, I2)", {side_number, SFT_HIPHSE.IPHASE});
   comment(file, "* REFERENCE PRESSURE " + pressure_label.str());
   file.write(R"("303", 1X, G10.4)", {inlet_pressure});

@@ -14,12 +14,20 @@ namespace {
 using namespace writer_test;
 
 // The QELS unit tables of the driver for the three output unit sets.
-const Units kSi = {"SI  ", {{"TEMPERATURE", "C"}, {"PRESSURE", "BAR"}, {"MASS-HEAT-CA", "KJ/KG-K"},
-                            {"VISCOSITY", "CP"}, {"MASS-ENTHALP", "KJ/KG"}, {"SURFACE-TENS", "DYNE/CM"},
-                            {"MASS-FLOW", "KG/HR"}}};
+const Units kSi = {"SI  ",
+                   {{"TEMPERATURE", "C"},
+                    {"PRESSURE", "BAR"},
+                    {"MASS-HEAT-CA", "KJ/KG-K"},
+                    {"VISCOSITY", "CP"},
+                    {"MASS-ENTHALP", "KJ/KG"},
+                    {"SURFACE-TENS", "DYNE/CM"},
+                    {"MASS-FLOW", "KG/HR"}}};
 const Units kEng = {"ENG ", {}};
-const Units kMet = {"MET ", {{"TEMPERATURE", "C"}, {"PRESSURE", "KG/SQCM"}, {"MASS-DENSITY", "KG/CUM"},
-                             {"ENTHALPY-FLO", "KCAL/HR"}}};
+const Units kMet = {"MET ",
+                    {{"TEMPERATURE", "C"},
+                     {"PRESSURE", "KG/SQCM"},
+                     {"MASS-DENSITY", "KG/CUM"},
+                     {"ENTHALPY-FLO", "KCAL/HR"}}};
 
 class QelsWriter : public testing::Test {
  protected:
@@ -42,16 +50,30 @@ TEST_F(QelsWriter, WritesWholeFilesAsTheirRecordTablesDescribe) {
       // First cold two-phase curve of 14 points (all three groups, continuation
       // cards, a liquid card with a missing value), blank description; then a
       // first hot vapour-only curve without quality and vapour conductivity.
-      {"cold_then_hot_si", &kSi, 1, {1, 2},
+      {"cold_then_hot_si",
+       &kSi,
+       1,
+       {1, 2},
        Lines({"", "Crude preheat", "Crude feed", "Overhead cooling", "Overhead vapour"})},
       // A description one character too long, then EXIT as the description;
       // a hot liquid-only curve without flow at point 1, a quality profile
       // without values and two liquid phases of KMX.
-      {"exit_description_liquid_si", &kSi, 1, {3},
+      {"exit_description_liquid_si",
+       &kSi,
+       1,
+       {3},
        Lines({"A description of fifty-four characters, one too many..", "EXIT", "Product cooler",
               "Product", "2"})},
-      {"vapour_eng", &kEng, 2, {2}, Lines({"Overhead condenser study", "Overhead cooling", "Overhead vapour"})},
-      {"vapour_met", &kMet, 3, {2}, Lines({"Overhead condenser study", "Overhead cooling", "Overhead vapour"})},
+      {"vapour_eng",
+       &kEng,
+       2,
+       {2},
+       Lines({"Overhead condenser study", "Overhead cooling", "Overhead vapour"})},
+      {"vapour_met",
+       &kMet,
+       3,
+       {2},
+       Lines({"Overhead condenser study", "Overhead cooling", "Overhead vapour"})},
   };
   for (const auto& s : sessions) {
     SCOPED_TRACE(s.expected);
@@ -64,8 +86,8 @@ TEST_F(QelsWriter, WritesWholeFilesAsTheirRecordTablesDescribe) {
 }
 
 TEST_F(QelsWriter, CountsEachCurveOnItsSide) {
-  ScriptedConsole session(Lines({"", "Crude preheat", "Crude feed", "Crude feed 2", "Overhead cooling",
-                               "Overhead vapour"}));
+  ScriptedConsole session(Lines(
+      {"", "Crude preheat", "Crude feed", "Crude feed 2", "Overhead cooling", "Overhead vapour"}));
   InterfaceFile file;  // records stay pending
   start_new_file(12, 10);
   struct Step {
@@ -86,7 +108,8 @@ TEST_F(QelsWriter, CountsEachCurveOnItsSide) {
   const std::string& records = file.pending();
   auto count = [&](const std::string& what) {
     std::size_t n = 0;
-    for (auto at = records.find(what); at != std::string::npos; at = records.find(what, at + 1)) ++n;
+    for (auto at = records.find(what); at != std::string::npos; at = records.find(what, at + 1))
+      ++n;
     return n;
   };
   EXPECT_EQ(count("START PELK3 FRE\n"), 1u);
@@ -100,7 +123,8 @@ TEST_F(QelsWriter, HelpAtAWriterQuestionAsksItAgainFromItsBlankLine) {
   // The help pages turn on any line; EXIT typed at a pause is only a page turn.
   const std::string help = HelpText("\nEXIT\n\n");
 
-  ScriptedConsole session(Lines({"?", "", "EXIT", "", "", "Overhead cooling", "?", "", "", "", "Overhead vapour"}));
+  ScriptedConsole session(
+      Lines({"?", "", "EXIT", "", "", "Overhead cooling", "?", "", "", "", "Overhead vapour"}));
   InterfaceFile file;
   start_new_file(12, 10);
   std::int64_t raw_point_count = 0;
@@ -111,7 +135,8 @@ TEST_F(QelsWriter, HelpAtAWriterQuestionAsksItAgainFromItsBlankLine) {
       "  \n You may provide a description (up to 53 characters) of the problem.\n > ";
   const std::string process =
       "  \n Please enter a process name (up to 53 characters) for the hot side.\n > ";
-  const std::string stream = "  \n Please enter a stream name (up to 20 characters) for the data.\n > ";
+  const std::string stream =
+      "  \n Please enter a stream name (up to 20 characters) for the data.\n > ";
   const std::string expected_start =
       description + help + description + process + stream + help + stream;
   EXPECT_EQ(session.transcript().substr(0, expected_start.size()), expected_start);

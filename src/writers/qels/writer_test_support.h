@@ -11,10 +11,10 @@
 
 #include "console/interface_file.h"
 #include "curves/shared_records.h"
-#include "toolkit/toolkit.h"
 #include "tests/support/scratch.h"
 #include "tests/support/scripted_console.h"
 #include "tests/support/summary_fixture.h"
+#include "toolkit/toolkit.h"
 
 namespace curvex::writer_test {
 

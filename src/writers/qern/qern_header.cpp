@@ -4,8 +4,8 @@
 #include <string>
 
 #include "console/ask.h"
-#include "text/text.h"
 #include "curves/shared_records.h"
+#include "text/text.h"
 
 namespace curvex {
 
@@ -19,8 +19,7 @@ constexpr std::array<QernUnitsSystem, 3> kUnitsSystems = {{
 
 // Asks until the answer is not a help request; any other answer, EXIT and
 // QUIT included, is the description.
-void AskDescription(Console& console, int blank_lines, std::string_view prompt,
-                    Text<76>& answer) {
+void AskDescription(Console& console, int blank_lines, std::string_view prompt, Text<76>& answer) {
   for (;;) {
     for (int i = 0; i < blank_lines; ++i) console.blank_line();
     if (ask(console, prompt, 70, answer) != kHelpShown) return;

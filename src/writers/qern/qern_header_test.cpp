@@ -82,8 +82,8 @@ const std::string kSeventy(70, 'X');
 const std::string kHelpPauses = "\n\n\n";
 
 const DescriptionCase kDescriptionCases[] = {
-    {"EXIT is taken as the problem description", "EXIT\nCASE A\n", "PROB, 'EXIT'",
-     "CASE, 'CASE A'", kProblemQuestion + kCaseQuestion},
+    {"EXIT is taken as the problem description", "EXIT\nCASE A\n", "PROB, 'EXIT'", "CASE, 'CASE A'",
+     kProblemQuestion + kCaseQuestion},
     {"quit is taken as the case description", "FEED\nquit\n", "PROB, 'FEED'", "CASE, 'quit'",
      kProblemQuestion + kCaseQuestion},
     {"blank descriptions give one blank", "\n\n", "PROB, ' '", "CASE, ' '",
@@ -91,15 +91,18 @@ const DescriptionCase kDescriptionCases[] = {
     {"apostrophes as typed, trailing blanks cut, leading blanks kept",
      "O'BRIEN'S PLANT   \n  RUN 2\n", "PROB, 'O'BRIEN'S PLANT'", "CASE, '  RUN 2'",
      kProblemQuestion + kCaseQuestion},
-    {"help at the problem question: two blank lines and the question again", "?\n" + kHelpPauses + "FEED\nA\n",
-     "PROB, 'FEED'", "CASE, 'A'", kProblemQuestion + "{HELP}" + kProblemQuestion + kCaseQuestion},
-    {"help at the case question: one blank line and the question again", "FEED\n?\n" + kHelpPauses + "A\n",
-     "PROB, 'FEED'", "CASE, 'A'", kProblemQuestion + kCaseQuestion + "{HELP}" + kCaseQuestion},
+    {"help at the problem question: two blank lines and the question again",
+     "?\n" + kHelpPauses + "FEED\nA\n", "PROB, 'FEED'", "CASE, 'A'",
+     kProblemQuestion + "{HELP}" + kProblemQuestion + kCaseQuestion},
+    {"help at the case question: one blank line and the question again",
+     "FEED\n?\n" + kHelpPauses + "A\n", "PROB, 'FEED'", "CASE, 'A'",
+     kProblemQuestion + kCaseQuestion + "{HELP}" + kCaseQuestion},
     {"71 characters are refused, 70 taken", kSeventy + "Y\n" + kSeventy + "\nA\n",
      "PROB, '" + kSeventy + "'", "CASE, 'A'",
-     kProblemQuestion + " Too many characters. Please re-enter.\n"
-                        " Please provide a one line description of the problem up to 70 "
-                        "characters.\n > " +
+     kProblemQuestion +
+         " Too many characters. Please re-enter.\n"
+         " Please provide a one line description of the problem up to 70 "
+         "characters.\n > " +
          kCaseQuestion},
 };
 

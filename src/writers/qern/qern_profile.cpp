@@ -48,14 +48,12 @@ void ReportNotFound(Console& console, const Text<12>& name, const Text<8>& phase
 
 }  // namespace
 
-std::int64_t RequestQernProperty(const QernCurve& curve, const Text<12>& name,
-                                 const Text<8>& phase, const Text<4>& basis,
-                                 std::span<double> values, Text<16>& label) {
+std::int64_t RequestQernProperty(const QernCurve& curve, const Text<12>& name, const Text<8>& phase,
+                                 const Text<4>& basis, std::span<double> values, Text<16>& label) {
   std::int64_t status = 0;
   Text<12> unused;
-  TKHCPR(curve.block_id, curve.column_id, curve.curve_kind, curve.curve_id,
-         curve.raw_point_count, name, Text<8>(), phase, Text<8>(), Text<4>(), basis, values,
-         unused, label, status);
+  TKHCPR(curve.block_id, curve.column_id, curve.curve_kind, curve.curve_id, curve.raw_point_count,
+         name, Text<8>(), phase, Text<8>(), Text<4>(), basis, values, unused, label, status);
   return status;
 }
 
@@ -101,9 +99,9 @@ std::string QernEmptyCard(std::int64_t m, std::int64_t point_limit) {
 
 void WriteQernProfile(Console& console, InterfaceFile& file, const QernCurve& curve,
                       std::int64_t usable_point_count, std::span<const std::int64_t> points,
-                      std::span<double> values, std::int64_t request_status,
-                      const Text<12>& name, Text<8>& phase, const Text<4>& basis,
-                      const Text<16>& label, std::int64_t& missing_property_flag) {
+                      std::span<double> values, std::int64_t request_status, const Text<12>& name,
+                      Text<8>& phase, const Text<4>& basis, const Text<16>& label,
+                      std::int64_t& missing_property_flag) {
   const std::int64_t point_limit = SFT_HIHEAT.MAXPTS;
   const auto m = static_cast<std::int64_t>(points.size());
   const auto raw = static_cast<std::size_t>(
@@ -129,8 +127,7 @@ void WriteQernProfile(Console& console, InterfaceFile& file, const QernCurve& cu
       const std::int64_t second_status =
           RequestQernProperty(curve, name, phase, basis, second_values, ignored_label);
       phase = "LIQUID";
-      const bool first_available =
-          first_status == 0 && ClassifyMissing(curve_values, points) != 1;
+      const bool first_available = first_status == 0 && ClassifyMissing(curve_values, points) != 1;
       const bool second_available =
           second_status == 0 && ClassifyMissing(second_values, points) != 1;
       bool take_second = false;

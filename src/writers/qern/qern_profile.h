@@ -25,9 +25,8 @@ struct QernCurve {
 
 // Asks the toolkit for a profile of the curve (points 1 to the raw point count)
 // and returns the request status, 0 when found; label receives its unit label.
-std::int64_t RequestQernProperty(const QernCurve& curve, const Text<12>& name,
-                                 const Text<8>& phase, const Text<4>& basis,
-                                 std::span<double> values, Text<16>& label);
+std::int64_t RequestQernProperty(const QernCurve& curve, const Text<12>& name, const Text<8>& phase,
+                                 const Text<4>& basis, std::span<double> values, Text<16>& label);
 
 // The card lines of the values at the points: lines of five ",G12.5" fields
 // after four blanks, a blank field for a missing value (above 1e30), and on the
@@ -46,8 +45,8 @@ std::string QernEmptyCard(std::int64_t m, std::int64_t point_limit);
 // and back afterwards. A property not found sets missing_property_flag to -1.
 void WriteQernProfile(Console& console, InterfaceFile& file, const QernCurve& curve,
                       std::int64_t usable_point_count, std::span<const std::int64_t> points,
-                      std::span<double> values, std::int64_t request_status,
-                      const Text<12>& name, Text<8>& phase, const Text<4>& basis,
-                      const Text<16>& label, std::int64_t& missing_property_flag);
+                      std::span<double> values, std::int64_t request_status, const Text<12>& name,
+                      Text<8>& phase, const Text<4>& basis, const Text<16>& label,
+                      std::int64_t& missing_property_flag);
 
 }  // namespace curvex

@@ -27,24 +27,38 @@ struct CardCase {
 
 const CardCase kCardCases[] = {
     {"five values: missing field blank, repeat count on the same line",
-     {373.15, 350.0, 1e35, 0.05, 12345678.0}, {1, 2, 3, 4, 5}, 10,
+     {373.15, 350.0, 1e35, 0.05, 12345678.0},
+     {1, 2, 3, 4, 5},
+     10,
      "    ,  373.15    ,  350.00    ,            , 0.50000E-01, 0.12346E+08, 5*\n"},
     {"eight of ten: the second line holds points 6 to 8 and ', 2*'",
-     {1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7, 8}, 10,
+     {1, 2, 3, 4, 5, 6, 7, 8},
+     {1, 2, 3, 4, 5, 6, 7, 8},
+     10,
      "    ,  1.0000    ,  2.0000    ,  3.0000    ,  4.0000    ,  5.0000    \n"
      "    ,  6.0000    ,  7.0000    ,  8.0000    , 2*\n"},
     {"twelve of thirty: the third line holds points 11 and 12 and ',18*'",
-     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 30,
+     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+     30,
      "    ,  1.0000    ,  2.0000    ,  3.0000    ,  4.0000    ,  5.0000    \n"
      "    ,  6.0000    ,  7.0000    ,  8.0000    ,  9.0000    ,  10.000    \n"
      "    ,  11.000    ,  12.000    ,18*\n"},
     {"as many points as the limit: no repeat count",
-     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10,
+     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+     10,
      "    ,  1.0000    ,  2.0000    ,  3.0000    ,  4.0000    ,  5.0000    \n"
      "    ,  6.0000    ,  7.0000    ,  8.0000    ,  9.0000    ,  10.000    \n"},
     {"values in the order of the list, a point listed twice written twice",
-     {10, 20, 30}, {3, 3, 1}, 10, "    ,  30.000    ,  30.000    ,  10.000    , 7*\n"},
-    {"1e30 itself is a value, anything above it is missing", {1e30, 1.0000000001e30}, {1, 2}, 10,
+     {10, 20, 30},
+     {3, 3, 1},
+     10,
+     "    ,  30.000    ,  30.000    ,  10.000    , 7*\n"},
+    {"1e30 itself is a value, anything above it is missing",
+     {1e30, 1.0000000001e30},
+     {1, 2},
+     10,
      "    , 0.10000E+31,            , 8*\n"},
     {"negative values", {-250.5, -1.5e-3}, {1, 2}, 10, "    , -250.50    ,-0.15000E-02, 8*\n"},
 };
@@ -69,11 +83,14 @@ const EmptyCardCase kEmptyCardCases[] = {
     {5, 10, "    ,  ,  ,  ,  ,\n"},
     {3, 10, "    ,  ,  ,\n"},
     {12, 30, "    ,  ,  ,  ,  ,\n    ,  ,  ,  ,  ,  ,  , $\n"},
-    {30, 30, "    ,  ,  ,  ,  ,\n  " + [] {
-       std::string s;
-       for (int i = 0; i < 25; ++i) s += "  ,";
-       return s;
-     }() + "\n"},
+    {30, 30,
+     "    ,  ,  ,  ,  ,\n  " +
+         [] {
+           std::string s;
+           for (int i = 0; i < 25; ++i) s += "  ,";
+           return s;
+         }() +
+         "\n"},
 };
 
 TEST(QernCard, EmptyCardOfAPropertyNotFound) {
@@ -108,25 +125,25 @@ const std::string kLiquid2Density =
 const std::string kEmptyFour = "    ,  ,  ,  ,\n";
 
 const ProfileCase kProfileCases[] = {
-    {"both liquid phases, answer 2", "RHOMX", "LIQUID", "MASS", "DENSITY", "2\n",
-     kLiquid2Density, kTwoPhases, 0},
-    {"both liquid phases, answer 1 after one that is neither", "RHOMX", "LIQUID", "MASS",
-     "DENSITY", "3\n1\n", kLiquid1Density, kTwoPhases + kTwoPhases, 0},
-    {"both liquid phases, a blank answer asks again", "RHOMX", "LIQUID", "MASS", "DENSITY",
-     "\n2\n", kLiquid2Density, kTwoPhases + kTwoPhases, 0},
+    {"both liquid phases, answer 2", "RHOMX", "LIQUID", "MASS", "DENSITY", "2\n", kLiquid2Density,
+     kTwoPhases, 0},
+    {"both liquid phases, answer 1 after one that is neither", "RHOMX", "LIQUID", "MASS", "DENSITY",
+     "3\n1\n", kLiquid1Density, kTwoPhases + kTwoPhases, 0},
+    {"both liquid phases, a blank answer asks again", "RHOMX", "LIQUID", "MASS", "DENSITY", "\n2\n",
+     kLiquid2Density, kTwoPhases + kTwoPhases, 0},
     {"both liquid phases, EXIT is no answer here", "RHOMX", "LIQUID", "MASS", "DENSITY",
      "EXIT\n2\n", kLiquid2Density, kTwoPhases + kTwoPhases, 0},
     {"both liquid phases, help and the question again", "RHOMX", "LIQUID", "MASS", "DENSITY",
      "?\n\n\n\n1\n", kLiquid1Density, kTwoPhases + "{HELP}" + kTwoPhases, 0},
-    {"only liquid 1 has values: written without a question", "MUMX", "LIQUID", "MASS",
-     "VISCOSITY", "", "    , 0.11000E-02, 0.12000E-02, 0.13000E-02, 0.14000E-02, 6*\n", "", 0},
+    {"only liquid 1 has values: written without a question", "MUMX", "LIQUID", "MASS", "VISCOSITY",
+     "", "    , 0.11000E-02, 0.12000E-02, 0.13000E-02, 0.14000E-02, 6*\n", "", 0},
     {"only liquid 2 exists: written without a question", "KMX", "LIQUID", "", "TH. CONDUCTIVITY",
      "", "    , 0.51000    , 0.52000    , 0.53000    , 0.54000    , 6*\n", "", 0},
-    {"liquid 1 without values, liquid 2 with some: no report of the missing ones", "HMX",
-     "LIQUID", "MASS", "ENTHALPY", "",
-     "    , 0.10000E+06,            ,            , 0.13000E+06, 6*\n", "", 0},
-    {"no separate liquid phases either: not found, with the phase LIQUID", "CPMX", "LIQUID",
-     "MASS", "HEAT CAPACITY", "", kEmptyFour,
+    {"liquid 1 without values, liquid 2 with some: no report of the missing ones", "HMX", "LIQUID",
+     "MASS", "ENTHALPY", "", "    , 0.10000E+06,            ,            , 0.13000E+06, 6*\n", "",
+     0},
+    {"no separate liquid phases either: not found, with the phase LIQUID", "CPMX", "LIQUID", "MASS",
+     "HEAT CAPACITY", "", kEmptyFour,
      " Unable to find property name=CPMX phase=LIQUID basis=MASS\n", -1},
     {"no total liquid profile: not found at once, no question", "PCMX", "LIQUID", "",
      "CRIT. PRESSURE", "", kEmptyFour, " Unable to find property name=PCMX phase=LIQUID\n", -1},
@@ -169,11 +186,11 @@ TEST_F(QernProfileTest, AbsentLiquidAndMissingDataByProfile) {
     Text<8> phase(c.phase);
     const Text<4> basis(c.basis);
     Text<16> unit_label;
-    const std::int64_t status = RequestQernProperty(curve_, name, phase, basis,
-                                                    std::span<double>(values.data(), 4), unit_label);
+    const std::int64_t status = RequestQernProperty(
+        curve_, name, phase, basis, std::span<double>(values.data(), 4), unit_label);
     std::int64_t missing_flag = 0;
-    WriteQernProfile(session.console, session.file, curve_, 4, points, values, status, name,
-                     phase, basis, Text<16>(c.label), missing_flag);
+    WriteQernProfile(session.console, session.file, curve_, 4, points, values, status, name, phase,
+                     basis, Text<16>(c.label), missing_flag);
     EXPECT_EQ(session.file.pending(), c.card);
     EXPECT_EQ(session.out.str(), WithHelp(c.console));
     EXPECT_EQ(missing_flag, c.missing_flag);

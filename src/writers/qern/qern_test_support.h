@@ -11,12 +11,12 @@
 #include <string_view>
 
 #include "console/interface_file.h"
-#include "text/text.h"
 #include "curves/shared_records.h"
-#include "toolkit/toolkit.h"
 #include "tests/support/scratch.h"
 #include "tests/support/scripted_console.h"
 #include "tests/support/summary_fixture.h"
+#include "text/text.h"
+#include "toolkit/toolkit.h"
 
 namespace curvex::qern_test {
 

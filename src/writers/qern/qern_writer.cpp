@@ -30,10 +30,22 @@ struct QernSide {
   std::size_t blanks_before_prompt;
 };
 
-constexpr QernSide kHotSide = {"HOT STREAM", "HPRO", "HFLU", "HOTQ", "HPLI", "HPVA",
-                               "Enter the hot fluid name. 12 characters maximum", 1};
-constexpr QernSide kColdSide = {"COLD STREAM", "CPRO", "CFLU", "COLQ", "CPLI", "CPVA",
-                                "Enter the cold fluid name. 12 characters maximum.", 29};
+constexpr QernSide kHotSide = {"HOT STREAM",
+                               "HPRO",
+                               "HFLU",
+                               "HOTQ",
+                               "HPLI",
+                               "HPVA",
+                               "Enter the hot fluid name. 12 characters maximum",
+                               1};
+constexpr QernSide kColdSide = {"COLD STREAM",
+                                "CPRO",
+                                "CFLU",
+                                "COLQ",
+                                "CPLI",
+                                "CPVA",
+                                "Enter the cold fluid name. 12 characters maximum.",
+                                29};
 
 // Which points a profile is written at.
 enum class QernPoints { Kept, Vapour, Liquid };
@@ -49,8 +61,8 @@ struct QernProperty {
   QernPoints points;
 };
 
-constexpr QernProperty kEnthalpy = {"*   ENTHALPY ", "HMX", "TOTAL", "MASS", "ENTHALPY",
-                                    QernPoints::Kept};
+constexpr QernProperty kEnthalpy = {"*   ENTHALPY ", "HMX",      "TOTAL",
+                                    "MASS",          "ENTHALPY", QernPoints::Kept};
 
 constexpr std::array<QernProperty, 5> kVapourProperties = {{
     {"*   DENSITY ", "RHOMX", "VAPOR", "MASS", "DENSITY", QernPoints::Vapour},
@@ -70,8 +82,8 @@ constexpr std::array<QernProperty, 6> kLiquidProperties = {{
 }};
 
 // Only a two-phase stream has it.
-constexpr QernProperty kCriticalPressure = {"*   LIQUID CRITICAL PRESSURE ", "PCMX", "LIQUID",
-                                            "", "CRIT. PRESSURE", QernPoints::Liquid};
+constexpr QernProperty kCriticalPressure = {
+    "*   LIQUID CRITICAL PRESSURE ", "PCMX", "LIQUID", "", "CRIT. PRESSURE", QernPoints::Liquid};
 
 // Kept from one call to the next: the fluid name is asked and the unit labels
 // are fetched for the first curve of a side; later curves of the side use the
@@ -247,8 +259,13 @@ void WriteQernCurve(Console& console, InterfaceFile& file, const Text<128>& bloc
   const std::int64_t reference = side_count;
   const bool first_of_side = reference == 1;
 
-  QernCall call{console, file, QernCurve{block_id, column_id, curve_kind, curve_id, raw_point_count},
-                side, usable_point_count, {}, 0};
+  QernCall call{console,
+                file,
+                QernCurve{block_id, column_id, curve_kind, curve_id, raw_point_count},
+                side,
+                usable_point_count,
+                {},
+                0};
 
   if (first_of_side) AskFluidName(console, side);
 
@@ -258,9 +275,8 @@ void WriteQernCurve(Console& console, InterfaceFile& file, const Text<128>& bloc
   const Text<12> quality_name("MASSVFRA");
   Text<8> quality_phase("TOTAL");
   const Text<4> quality_basis;
-  const std::int64_t quality_status =
-      RequestQernProperty(call.curve, quality_name, quality_phase, quality_basis, quality,
-                          quality_label);
+  const std::int64_t quality_status = RequestQernProperty(call.curve, quality_name, quality_phase,
+                                                          quality_basis, quality, quality_label);
 
   if (first_of_side) WriteProcessData(call, quality, quality_status);
 
@@ -270,8 +286,8 @@ void WriteQernCurve(Console& console, InterfaceFile& file, const Text<128>& bloc
              {writer_state.pressure_label});
   file.write(R"(A4, ", ", I2, ", ", E15.5)", {side.reference_code, reference, SFT_HIPROP.PRES[0]});
 
-  call.lists = BuildQernPointLists(usable_point_count, SFT_HIHEAT.MAXPTS, hot,
-                                   SFT_HIPHSE.IBUBBLE, SFT_HIPHSE.IDEW);
+  call.lists = BuildQernPointLists(usable_point_count, SFT_HIHEAT.MAXPTS, hot, SFT_HIPHSE.IBUBBLE,
+                                   SFT_HIPHSE.IDEW);
 
   // The temperatures were compacted by the bubble point check already: no
   // second removal of error points.
@@ -288,9 +304,9 @@ void WriteQernCurve(Console& console, InterfaceFile& file, const Text<128>& bloc
   }
   WriteProperty(call, kEnthalpy);
   file.write(R"("*   QUALITY")");
-  WriteQernProfile(console, file, call.curve, usable_point_count, call.lists.kept_points(),
-                   quality, quality_status, quality_name, quality_phase, quality_basis,
-                   "QUALITY", call.missing_property_flag);
+  WriteQernProfile(console, file, call.curve, usable_point_count, call.lists.kept_points(), quality,
+                   quality_status, quality_name, quality_phase, quality_basis, "QUALITY",
+                   call.missing_property_flag);
 
   if (SFT_HIPHSE.IPHASE != 0) {
     WritePhaseHeading(file, side, " VAPOR PROPERTIES PROFILE", side.vapour_code, reference);

@@ -48,8 +48,8 @@ void WriteCurve(Session& session, std::string_view block, std::int64_t id,
                 std::int64_t output_unit_set = 1, bool suppress = false,
                 std::initializer_list<std::int64_t> error_points = {}) {
   std::int64_t raw_point_count = ChooseCurve(block, id, suppress, error_points);
-  WriteQernCurve(session.console, session.file, Text<128>(block), Text<8>(), Text<16>("HCURVE"),
-                 id, raw_point_count, output_unit_set);
+  WriteQernCurve(session.console, session.file, Text<128>(block), Text<8>(), Text<16>("HCURVE"), id,
+                 raw_point_count, output_unit_set);
   SFT_HIHEAT.NEWFILE = 0;
   ASSERT_TRUE(session.file.commit());
 }
@@ -114,10 +114,10 @@ const ProcessCase kProcessCases[] = {
     {"no quality profile", 2, "CPRO, 0.40000E+01, , , 0.30000E+03, 0.32000E+03, 0.20000E+06\n",
      kQualityEmptyCard, kNoQuality},
     {"no flow profile", 3,
-     "CPRO, , 0.00000E+00, 0.00000E+00, 0.30000E+03, 0.32000E+03, 0.20000E+06\n",
-     kQualityAllZero, ""},
-    {"neither profile", 4, "CPRO, , , , 0.30000E+03, 0.32000E+03, 0.20000E+06\n",
-     kQualityEmptyCard, kNoQuality},
+     "CPRO, , 0.00000E+00, 0.00000E+00, 0.30000E+03, 0.32000E+03, 0.20000E+06\n", kQualityAllZero,
+     ""},
+    {"neither profile", 4, "CPRO, , , , 0.30000E+03, 0.32000E+03, 0.20000E+06\n", kQualityEmptyCard,
+     kNoQuality},
     // Profiles found without any value: the fields stay empty instead of
     // repeating the previous curve's flow and fractions.
     {"both profiles without any value", 5, "CPRO, , , , 0.30000E+03, 0.32000E+03, 0.20000E+06\n",
