@@ -92,6 +92,10 @@ bool DeleteFile(const std::string& name);
 void* AllocateMemory(std::size_t size);
 void FreeMemory(void* block, std::size_t size);
 
+// Sets the environment variable `name` to `value` for this process and the
+// programs it starts, or removes it when `value` is nullptr; true when done.
+bool SetEnvironment(const std::string& name, const char* value);
+
 // The system's text for an error number.
 std::string ErrorText(int error);
 

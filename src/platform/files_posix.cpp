@@ -134,6 +134,10 @@ void FreeMemory(void* block, std::size_t size) {
   if (block != nullptr) ::munmap(block, size);
 }
 
+bool SetEnvironment(const std::string& name, const char* value) {
+  return (value != nullptr ? ::setenv(name.c_str(), value, 1) : ::unsetenv(name.c_str())) == 0;
+}
+
 std::string ErrorText(int error) { return std::strerror(error); }
 
 }  // namespace curvex::platform

@@ -231,6 +231,11 @@ void FreeMemory(void* block, std::size_t) {
   if (block != nullptr) ::VirtualFree(block, 0, MEM_RELEASE);
 }
 
+bool SetEnvironment(const std::string& name, const char* value) {
+  // An empty value removes a variable for _putenv_s: such a variable cannot be set.
+  return _putenv_s(name.c_str(), value != nullptr ? value : "") == 0;
+}
+
 std::string ErrorText(int error) { return std::strerror(error); }
 
 }  // namespace curvex::platform

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "curves/shared_records.h"
+#include "platform/files.h"
 #include "run/banner.h"
 #include "tests/support/scratch.h"
 #include "tests/support/scripted_console.h"
@@ -47,14 +48,14 @@ class StartupTest : public ::testing::Test {
     scratch_ = directory_->path();
     in_directory_.emplace(scratch_);
     if (const char* veltop = std::getenv("VELTOP")) saved_veltop_ = veltop;
-    unsetenv("VELTOP");
+    platform::SetEnvironment("VELTOP", nullptr);
     SFT_HIINFO.summary_file_name.clear();
   }
   void TearDown() override {
     TKCLOS(kSummaryChannel);
     in_directory_.reset();
     directory_.reset();
-    if (saved_veltop_) setenv("VELTOP", saved_veltop_->c_str(), 1);
+    if (saved_veltop_) platform::SetEnvironment("VELTOP", saved_veltop_->c_str());
   }
 
   struct Result {
@@ -310,7 +311,7 @@ TEST_F(StartupTest, ToolkitDataPathsFollowVeltop) {
   SetUp();
   WriteFile(scratch_ / "case1.sum", "{}\n");
   WriteFile(scratch_ / kNameFileName, "x\ncase1\n");
-  setenv("VELTOP", "/opt/velmorsim", 1);
+  platform::SetEnvironment("VELTOP", "/opt/velmorsim");
   Run("");
   EXPECT_EQ(run_.property_number_file_path.cut(), R"(/opt/velmorsim\TOOLKIT\PRNUMTAB.DAT)");
   EXPECT_EQ(run_.unit_file_path.cut(), R"(/opt/velmorsim\TOOLKIT\UNITTAB.DAT)");
