@@ -1,9 +1,11 @@
 #include "run/startup.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
+#ifndef _WIN32
+#include <sys/socket.h>  // a socket that cannot be opened, in a test below
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -258,6 +260,7 @@ TEST_F(StartupTest, EndOfInputAtTheRunidQuestionIsLeftToTheDriver) {
   EXPECT_THROW(RunStartup(session.console, run_), EndOfConsoleInput);
 }
 
+#ifndef _WIN32  // a socket in the file system: POSIX only
 TEST_F(StartupTest, AFileThatExistsButCannotBeOpenedIsReportedWithItsFullPath) {
   // Neither a socket nor a directory can be opened as a summary file, not even by root.
   const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -284,7 +287,9 @@ TEST_F(StartupTest, AFileThatExistsButCannotBeOpenedIsReportedWithItsFullPath) {
                                    Path("dir.sum") + "\n" + kQuestion);
   EXPECT_EQ(SFT_HIINFO.summary_file_name.cut(), Path("case1.sum"));
 }
+#endif
 
+#ifndef _WIN32  // a symbolic link loop, and Linux's number for it
 TEST_F(StartupTest, AFailedExistenceQueryReportsTheSystemErrorNumber) {
   static_assert(ELOOP == 40, "the expected message below holds Linux's number");
   fs::create_symlink("loop.sum", scratch_ / "loop.sum");
@@ -298,6 +303,7 @@ TEST_F(StartupTest, AFailedExistenceQueryReportsTheSystemErrorNumber) {
                                    kQuestion);
   EXPECT_EQ(SFT_HIINFO.summary_file_name.cut(), Path("case1.sum"));
 }
+#endif
 
 TEST_F(StartupTest, ToolkitDataPathsFollowVeltop) {
   WriteFile(scratch_ / "case1.sum", "{}\n");
