@@ -93,10 +93,22 @@ CASES = [
 ]
 
 
+# A Windows build runs under CURVEX_EMULATOR (wine) and ends its lines in CR LF.
+EMULATOR = os.environ.get("CURVEX_EMULATOR", "")
+
+
+def text(output):
+    if EMULATOR:
+        if output.count(b"\n") != output.count(b"\r\n"):
+            return "(a line does not end in CR LF)\n" + output.decode(errors="replace")
+        output = output.replace(b"\r\n", b"\n")
+    return output.decode()
+
+
 def run(check, files):
-    proc = subprocess.run([check] + files, cwd=ROOT, stdout=subprocess.PIPE,
-                          stderr=subprocess.PIPE, timeout=60)
-    return proc.returncode, proc.stdout.decode(), proc.stderr.decode()
+    proc = subprocess.run(([EMULATOR] if EMULATOR else []) + [check] + files, cwd=ROOT,
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+    return proc.returncode, text(proc.stdout), text(proc.stderr)
 
 
 def main():

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 namespace curvex {
 namespace {
@@ -59,6 +60,27 @@ TEST(ConsoleReadLine, EndOfInputThrows) {
   EXPECT_THROW(console.read_line(), EndOfConsoleInput);  // and stays ended
 }
 
+TEST(ConsoleReadLine, ALineOfOnlyCtrlZEndsTheInputForGood) {
+  struct Case {
+    const char* input;
+    std::vector<std::string> lines;  // read before the end
+  } const cases[] = {
+      {"one\n\x1A\ntwo\n", {"one"}},                                 // nothing after it is read
+      {"one\r\n\x1A\r\ntwo\r\n", {"one"}},                           // typed on Windows
+      {"\x1A", {}},                                                  // without a line end
+      {"a\x1A\n\x1A\x1A\n \x1A\n", {"a\x1A", "\x1A\x1A", " \x1A"}},  // not alone: an answer
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    std::istringstream in(c.input);
+    std::ostringstream out;
+    Console console(in, out);
+    for (const std::string& line : c.lines) EXPECT_EQ(console.read_line(), line);
+    EXPECT_THROW(console.read_line(), EndOfConsoleInput);
+    EXPECT_THROW(console.read_line(), EndOfConsoleInput);
+  }
+}
+
 TEST(ConsoleReadLine, ABrokenStreamThrowsInsteadOfGivingEmptyLines) {
   std::istringstream in("never read\n");
   in.setstate(std::ios::badbit);
@@ -82,6 +104,20 @@ TEST(ConsoleWrite, RecordsAndMessages) {
             " > ");
 }
 
+TEST(ConsoleWrite, EveryLineEndIsTheOneGiven) {
+  // Records, messages and what is written to out() directly alike.
+  std::istringstream in;
+  std::ostringstream out;
+  Console console(in, out, "\r\n");
+  console.write(R"(" |", A1, I3, 2X, "|")", {"*", 7});
+  console.message({"next"});
+  console.blank_line();
+  console.out() << "a\nb\n\n" << '\n';
+  console.write(R"(" > ", $)");
+  EXPECT_EQ(out.str(), " |*  7  |\r\n next\r\n  \r\na\r\nb\r\n\r\n\r\n > ");
+  EXPECT_EQ(console.line_end(), "\r\n");
+}
+
 TEST(ConsoleWrite, APromptLeftOnItsLineIsFlushed) {
   HeldOutput screen;
   std::ostream out(&screen);
@@ -92,6 +128,15 @@ TEST(ConsoleWrite, APromptLeftOnItsLineIsFlushed) {
   EXPECT_EQ(screen.shown, "");  // the test buffer really holds output back
   console.write(R"(" Answer > ", $)");
   EXPECT_EQ(screen.shown, " Held back\n Answer > ");
+
+  // The same through the line end translation.
+  HeldOutput windows_screen;
+  std::ostream windows_out(&windows_screen);
+  Console windows(in, windows_out, "\r\n");
+  windows.message({"Held back"});
+  EXPECT_EQ(windows_screen.shown, "");
+  windows.write(R"(" Answer > ", $)");
+  EXPECT_EQ(windows_screen.shown, " Held back\r\n Answer > ");
 }
 
 TEST(ConsoleReadLine, ShowsHeldOutputBeforeReading) {

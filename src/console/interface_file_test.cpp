@@ -68,6 +68,21 @@ TEST_F(InterfaceFileTest, RecordsReachTheFileOnlyWhenCommitted) {
   EXPECT_EQ(ReadFile(path), "TYAPHSXX=2\nRAW RECORD\nSECOND\n");
 }
 
+TEST_F(InterfaceFileTest, RecordsReachTheFileWithTheLineEndGiven) {
+  const fs::path path = file("run.dat");
+  InterfaceFile out;
+  out.set_line_end("\r\n");
+  ASSERT_EQ(out.open(path.string()), 0);
+  out.write(R"("CURVE", I2)", {1});
+  out.write_raw("RAW\nRECORDS\n");
+  EXPECT_EQ(out.pending(), "CURVE 1\nRAW\nRECORDS\n");  // made with '\n'
+  ASSERT_TRUE(out.commit());
+  out.write(R"("EXEC")");
+  ASSERT_TRUE(out.commit());
+  EXPECT_TRUE(out.close());
+  EXPECT_EQ(ReadFile(path), "CURVE 1\r\nRAW\r\nRECORDS\r\nEXEC\r\n");
+}
+
 TEST_F(InterfaceFileTest, AnEndInTheMiddleOfACurveLeavesOnlyWholeCurves) {
   const fs::path by_close = file("closed.dat");
   const fs::path by_end = file("ended.dat");
@@ -176,29 +191,35 @@ TEST_F(InterfaceFileTest, AFullDiskIsReportedNotPassedOverSilently) {
 // The file size limit lets a commit reach the file only in part, as a disk that
 // fills up in the middle of a curve does.
 TEST_F(InterfaceFileTest, ACommitRefusedHalfWayIsTakenBackFromTheFile) {
-  const fs::path path = file("run.dat");
-  InterfaceFile out;
-  ASSERT_EQ(out.open(path.string()), 0);
-  out.write(R"("CURVE 1")");
-  ASSERT_TRUE(out.commit());
+  // With CR LF the file holds more bytes than the records: the cut must be at
+  // the bytes on disk.
+  for (const std::string eol : {"\n", "\r\n"}) {
+    SCOPED_TRACE(eol == "\n" ? "LF" : "CR LF");
+    const fs::path path = file("run.dat");
+    InterfaceFile out;
+    out.set_line_end(eol);
+    ASSERT_EQ(out.open(path.string()), 0);
+    out.write(R"("CURVE 1")");
+    ASSERT_TRUE(out.commit());
 
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit tight = saved;
-  tight.rlim_cur = 8 + 5;  // "CURVE 1\n" and five characters more
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-  out.write(R"("CURVE 2 IS LONGER THAN THE LIMIT")");
-  const bool refused_commit = out.commit();
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = saved;
+    tight.rlim_cur = 7 + eol.size() + 5;  // "CURVE 1", its line end and five characters more
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    out.write(R"("CURVE 2 IS LONGER THAN THE LIMIT")");
+    const bool refused_commit = out.commit();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
 
-  EXPECT_FALSE(refused_commit);
-  EXPECT_EQ(ReadFile(path), "CURVE 1\n");
-  out.write(R"("CURVE 3")");
-  EXPECT_TRUE(out.commit());
-  EXPECT_EQ(ReadFile(path), "CURVE 1\nCURVE 3\n");
-  EXPECT_FALSE(out.close()) << "the refused commit is reported again on closing";
+    EXPECT_FALSE(refused_commit);
+    EXPECT_EQ(ReadFile(path), "CURVE 1" + eol);
+    out.write(R"("CURVE 3")");
+    EXPECT_TRUE(out.commit());
+    EXPECT_EQ(ReadFile(path), "CURVE 1" + eol + "CURVE 3" + eol);
+    EXPECT_FALSE(out.close()) << "the refused commit is reported again on closing";
+  }
 }
 #endif
 

@@ -74,7 +74,10 @@ class StartupTest : public ::testing::Test {
     return {outcome, text.size() >= banner_size ? text.substr(banner_size) : text};
   }
 
-  std::string Path(const std::string& name) const { return (scratch_ / name).string(); }
+  // The full path of a name in the scratch directory, with the system's separators.
+  std::string Path(const std::string& name) const {
+    return (scratch_ / name).make_preferred().string();
+  }
 
   RunRecord run_;
   std::optional<test_support::ScratchDir> directory_;
@@ -370,6 +373,27 @@ TEST_F(StartupTest, FullPathsOfExistingAndMissingFiles) {
       {std::string("a.sum\0.dat", 10), Path(std::string("a.sum\0.dat", 10))},
       {std::string("runs/b.sum\0/x.sum", 17), Path(std::string("runs/b.sum\0/x.sum", 17))},
       {std::string("link.sum\0", 9), Path(std::string("link.sum\0", 9))},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResolveFullPath(c.name), c.full_path) << c.name;
+}
+
+// Full paths as the system gives them, for files that exist and files that do
+// not (yet), without symbolic links: these run on every system.
+TEST_F(StartupTest, FullPathsWithEitherSeparator) {
+  WriteFile(scratch_ / "runs/b.sum", "{}\n");
+  struct Case {
+    std::string name;
+    std::string full_path;
+  };
+  const Case cases[] = {
+      {"runs/b.sum", Path("runs/b.sum")},
+      {"runs/missing.sum", Path("runs/missing.sum")},
+      {"nodir/x.sum", Path("nodir/x.sum")},
+#ifdef _WIN32
+      {R"(runs\b.sum)", Path("runs/b.sum")},
+      {R"(runs\missing.sum)", Path("runs/missing.sum")},
+      {R"(.\runs/b.sum)", Path("runs/b.sum")},
+#endif
   };
   for (const Case& c : cases) EXPECT_EQ(ResolveFullPath(c.name), c.full_path) << c.name;
 }

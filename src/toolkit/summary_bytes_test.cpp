@@ -1,11 +1,10 @@
 #include "toolkit/summary_bytes.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
+#include "platform/files.h"
 #include "tests/support/scratch.h"
 
 namespace curvex::toolkit {
@@ -23,11 +22,11 @@ TEST(SummaryBytes, HoldTheFileAndItsBlankPaddingWhateverItsSize) {
     for (std::size_t i = 0; i < size; i += 4093) text[i] = static_cast<char>('a' + i % 26);
     test_support::ScratchFile file;
     test_support::WriteFile(file.path(), text);
-    int fd = open(file.path().c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
+    platform::FileHandle handle = platform::kNoFile;
+    ASSERT_EQ(platform::OpenForReading(file.path(), handle), 0);
     SummaryBytes bytes;
-    ASSERT_EQ(bytes.read_file(fd), 0);
-    close(fd);
+    ASSERT_EQ(bytes.read_file(handle), 0);
+    platform::CloseFile(handle);
     ASSERT_EQ(bytes.size(), size);
     EXPECT_TRUE(bytes.view() == text);
     EXPECT_EQ(bytes.capacity(), size + SummaryBytes::kPadding);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "curves/shared_records.h"
+#include "platform/files.h"
 #include "tests/support/scratch.h"
 #include "toolkit/toolkit_internal.h"
 
@@ -20,6 +21,9 @@ namespace curvex {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Diagnostics on standard error end in the system's line end.
+const std::string kEol(platform::kLineEnd);
 
 // Records of the shared types, filled as the program's own are (those live in
 // the curves layer, above this one).
@@ -603,7 +607,7 @@ TEST(ToolkitRoutines, BrokenFilesFailInitialisationWithOneLineOnStandardError) {
     std::string path = TestFile(c.file);
     Init r = OpenAndInit(path);
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.stderr_text, "curvex: " + path + c.where_and_what + "\n");
+    EXPECT_EQ(r.stderr_text, "curvex: " + path + c.where_and_what + kEol);
     EXPECT_EQ(r.stdout_text, "");
     // Nothing of the file is offered after a failure.
     std::int64_t blocks[6], count = -1, more[3];
@@ -622,11 +626,11 @@ TEST(ToolkitRoutines, InitialisationNeedsAnOpenChannelAndAKnownUnitSet) {
   TKINIT("SI  ", 1, kSummaryChannel, 3, "", 4, "", kMissingValue, status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "curvex: no summary file is open on channel 2\n");
+            "curvex: no summary file is open on channel 2" + kEol);
 
   Init r = OpenAndInit(TestFile("minimal.sum"), "CGS ");
   EXPECT_EQ(r.status, 4);
-  EXPECT_EQ(r.stderr_text, "curvex: unknown unit set \"CGS\" (SI, ENG or MET)\n");
+  EXPECT_EQ(r.stderr_text, "curvex: unknown unit set \"CGS\" (SI, ENG or MET)" + kEol);
 }
 
 TEST(ToolkitRoutines, OpeningFilesOnChannels) {
@@ -679,7 +683,7 @@ TEST(ToolkitRoutines, AnUnchangedFileIsNotReadAgain) {
   TKINIT("SI  ", 1, kSummaryChannel, 3, "", 4, "", kMissingValue, status);
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 3);
-  EXPECT_EQ(err, "curvex: " + path + ":1:1: the file needs \"version\": 1\n");
+  EXPECT_EQ(err, "curvex: " + path + ":1:1: the file needs \"version\": 1" + kEol);
 }
 
 TEST(ToolkitRoutines, UpperCasing) {

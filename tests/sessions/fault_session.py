@@ -117,8 +117,7 @@ def main():
         # The file holds the scratch directory's path where the expected one holds
         # @SCRATCH@: its true size depends on the directory.
         def one_byte_short(scratch):
-            real = full.replace(run_session.SCRATCH_PLACEHOLDER, os.path.realpath(scratch).encode())
-            return len(real) - 1
+            return len(run_session.on_disk(full, scratch)) - 1
 
         result = run(curvex, case_dir, answers, file_size_limit=one_byte_short)
         checked_full = True

@@ -18,10 +18,17 @@ A case is a folder under tests/sessions/:
 The scratch directory's path changes from run to run: wherever the program writes it
 (full path names of files), the expected texts and files hold @SCRATCH@ in its place.
 
+A Windows build runs under the program named by CURVEX_EMULATOR (wine). Its console
+output, standard error and every file it writes must end every line in CR LF; the
+runner checks that and folds CR LF to LF, and folds the Windows form of the scratch
+path (Z:\tmp\curvex-..., backslashes up to the line end) to @SCRATCH@/..., so that
+the expected results are the same for both systems.
+
 Usage: run_session.py CURVEX CASE_DIR [--keep]
 """
 import difflib
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -30,6 +37,51 @@ import tempfile
 BANNER_LINES = 22
 SCRATCH_PLACEHOLDER = b"@SCRATCH@"
 SESSIONS_DIR = os.path.dirname(os.path.abspath(__file__))
+EMULATOR = os.environ.get("CURVEX_EMULATOR", "")
+
+
+class LineEndError(Exception):
+    """A line that a Windows build wrote without CR LF."""
+
+
+def command(curvex):
+    """The command line that runs curvex: under the emulator for a Windows build."""
+    return [EMULATOR, curvex] if EMULATOR else [curvex]
+
+
+def windows_path(path):
+    """The path wine shows for a POSIX path: drive Z: is the root."""
+    return "Z:" + path.replace("/", "\\")
+
+
+def folded(data, scratch, what):
+    """A Windows build's output in the form of the expected results: every line must
+    end in CR LF (else LineEndError), which becomes LF; the scratch path in Windows
+    form becomes @SCRATCH@, with "/" for the backslashes after it on its line.
+    Output of a POSIX build is returned as it stands."""
+    if not EMULATOR:
+        return data
+    lines = data.split(b"\n")
+    for number, line in enumerate(lines[:-1], 1):
+        if not line.endswith(b"\r"):
+            raise LineEndError(f"{what}: line {number} does not end in CR LF: {line[:120]!r}")
+    data = data.replace(b"\r\n", b"\n")  # one CR before each LF: all of them
+    for path in sorted({os.path.realpath(scratch), scratch}, key=len, reverse=True):
+        win = windows_path(path).encode()
+        data = re.sub(re.escape(win) + rb"[^\n]*", lambda m: SCRATCH_PLACEHOLDER + m.group(0)[
+            len(win):].replace(b"\\", b"/"), data)
+    return data
+
+
+def on_disk(expected, scratch):
+    """The bytes that an expected file stands for in a run in scratch."""
+    data = expected
+    if EMULATOR:
+        data = re.sub(re.escape(SCRATCH_PLACEHOLDER) + rb"[^\n]*", lambda m: windows_path(
+            scratch).encode() + m.group(0)[len(SCRATCH_PLACEHOLDER):].replace(b"/", b"\\"),
+            data)
+        return data.replace(b"\n", b"\r\n")
+    return data.replace(SCRATCH_PLACEHOLDER, os.path.realpath(scratch).encode())
 
 
 def read_bytes(path):
@@ -75,7 +127,10 @@ def prepare(case_dir, scratch):
 
 def environment(case_dir):
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C"}
-    for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+    passed = ["ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"]
+    if EMULATOR:  # wine finds its prefix and server through these
+        passed += ["HOME"] + [name for name in os.environ if name.startswith("WINE")]
+    for name in passed:
         if name in os.environ:
             env[name] = os.environ[name]
     env_file = os.path.join(case_dir, "env")
@@ -92,10 +147,11 @@ def environment(case_dir):
 
 def run_case(curvex, case_dir, answers, scratch):
     """Runs curvex in scratch with the answers; returns (status, stdout, stderr)."""
-    proc = subprocess.run([curvex], input=answers, stdout=subprocess.PIPE,
+    proc = subprocess.run(command(curvex), input=answers, stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, cwd=scratch, env=environment(case_dir),
                           timeout=60)
-    return proc.returncode, proc.stdout, proc.stderr
+    return (proc.returncode, folded(proc.stdout, scratch, "stdout"),
+            folded(proc.stderr, scratch, "stderr"))
 
 
 def run_in_scratch(curvex, case_dir, answers, prefix, preexec_for=None):
@@ -109,18 +165,19 @@ def run_in_scratch(curvex, case_dir, answers, prefix, preexec_for=None):
         prepare(case_dir, scratch)
         before = snapshot(scratch)
         try:
-            proc = subprocess.run([curvex], input=answers, stdout=subprocess.PIPE,
+            proc = subprocess.run(command(curvex), input=answers, stdout=subprocess.PIPE,
                                   stderr=subprocess.PIPE, cwd=scratch,
                                   env=environment(case_dir), timeout=60,
                                   preexec_fn=preexec_for(scratch) if preexec_for else None)
         except subprocess.TimeoutExpired:
             return None
         after = snapshot(scratch)
-        changed = {name: with_placeholder(data, scratch)
+        changed = {name: with_placeholder(folded(data, scratch, name), scratch)
                    for name, data in after.items() if before.get(name) != data}
         gone = sorted(set(before) - set(after))
-        return (proc.returncode, after_banner(with_placeholder(proc.stdout, scratch)),
-                with_placeholder(proc.stderr, scratch), changed, gone)
+        stdout = folded(proc.stdout, scratch, "stdout")
+        return (proc.returncode, after_banner(with_placeholder(stdout, scratch)),
+                with_placeholder(folded(proc.stderr, scratch, "stderr"), scratch), changed, gone)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
@@ -154,6 +211,8 @@ def main():
         before = snapshot(scratch)
         status, stdout, stderr = run_case(curvex, case_dir, answers, scratch)
         after = snapshot(scratch)
+        after = {name: folded(data, scratch, name) if before.get(name) != data else data
+                 for name, data in after.items()}
         stdout = with_placeholder(stdout, scratch)
         stderr = with_placeholder(stderr, scratch)
 
