@@ -2,7 +2,8 @@
 # `make test` builds it and runs every test.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build test build-sanitize test-sanitize build-fuzz fuzz fuzz-ci demo clean
+.PHONY: deps build test build-sanitize test-sanitize build-fuzz fuzz fuzz-ci demo clean \
+	build-windows test-windows dist
 
 deps:
 	@bash scripts/install-deps.sh
@@ -21,6 +22,22 @@ build-sanitize: deps
 # The same tests in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: build-sanitize
 	@ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+
+# Windows: a static cross build with mingw-w64 in build-windows/ (curvex.exe,
+# curvex-check.exe), and the whole test suite under wine but for the few tests
+# that tests/windows-skips.txt names with the reason (scripts/test-windows.sh).
+# Installs the cross compiler and wine, and fetches simdjson's source once.
+build-windows: deps
+	@bash scripts/test-windows.sh build-windows $(JOBS) build-only
+
+test-windows: deps
+	@bash scripts/test-windows.sh build-windows $(JOBS)
+
+# The packages of a release in dist/: curvex-<version>-windows-x86_64.zip and
+# curvex-<version>-linux-x86_64.tar.gz, each unpacked and tried on the example
+# run (scripts/dist.sh).
+dist: deps
+	@bash scripts/dist.sh $(JOBS)
 
 # Fuzzing: the libraries again with clang, libFuzzer and the sanitizers
 # (fuzz/CMakeLists.txt); every target runs FUZZ_SECONDS in turn, fuzz-ci a
@@ -53,4 +70,4 @@ bench:
 	@python3 bench/run_bench.py --build build-release
 
 clean:
-	rm -rf build build-sanitize build-fuzz
+	rm -rf build build-sanitize build-fuzz build-windows build-dist dist

@@ -22,7 +22,7 @@ mkdir -p "$build"
 build=$(cd "$build" && pwd)
 export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine's own start-up messages (the prefix set-up) are not the tests' output.
-wineserver -p
+wineserver -p 2>/dev/null || true  # one may run already for this prefix
 wine cmd /c exit >"$build/wine-warm-up.log" 2>&1 || {
   cat "$build/wine-warm-up.log" >&2
   echo "wine does not start (see above)" >&2

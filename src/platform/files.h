@@ -65,7 +65,8 @@ std::optional<FileIdentity> IdentityOfStream(std::FILE* stream);
 std::string FullPath(const std::string& name);
 // The current directory; empty when it cannot be told.
 std::string CurrentDirectory();
-// `name` in `directory`, with the system's separator.
+// `name` in `directory`, with the system's separator (on Windows every
+// separator of the result a backslash, as in the paths Windows gives).
 std::string JoinPath(const std::string& directory, const std::string& name);
 
 // A name cut after its last separator (slash; backslash or slash on Windows,

@@ -63,7 +63,11 @@ TEST(Paths, AbsoluteNamesAndJoins) {
 
   const std::string separator(1, fs::path::preferred_separator);
   EXPECT_EQ(JoinPath("runs", "a.sum"), "runs" + separator + "a.sum");
+#ifdef _WIN32
+  EXPECT_EQ(JoinPath("C:/runs/", "new/a.sum"), R"(C:\runs\new\a.sum)");
+#else
   EXPECT_EQ(JoinPath("runs/", "a.sum"), "runs/a.sum");
+#endif
 }
 
 TEST(Paths, FullPathsAreTheSystemsAndOnlyOfWhatExists) {

@@ -194,8 +194,13 @@ std::string CurrentDirectory() {
 }
 
 std::string JoinPath(const std::string& directory, const std::string& name) {
-  if (!directory.empty() && IsSeparator(directory.back())) return directory + name;
-  return directory + "\\" + name;
+  // As Windows writes full paths: backslashes only ("runs/x.sum" typed).
+  std::string path = directory;
+  if (path.empty() || !IsSeparator(path.back())) path += '\\';
+  path += name;
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
 }
 
 PathParts SplitPath(const std::string& name) {
