@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "check/overview.h"
+#include "check/report.h"
 #include "check/summary_file.h"
 #include "check/warnings.h"
 #include "platform/files.h"
@@ -26,9 +27,21 @@ int CheckFile(const RunOptions& options, const std::string& path) {
     return kInvalid;
   }
   const std::vector<Warning> warnings = FindWarnings(file);
-  for (const std::string& line : DescribeWarnings(file, warnings))
-    std::printf("%s\n", line.c_str());
-  WriteOverview(stdout, file);
+  const std::vector<std::string> lines = DescribeWarnings(file, warnings);
+  for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+  if (!options.report_path.empty()) {
+    const ReportResult report =
+        WriteReport(file, warnings, lines, options.units, options.report_path);
+    if (report.error != 0) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "curvex-check: %s\n", report.message.c_str());
+      return kUnreadable;
+    }
+    std::printf("%s: report written to %s (%zu diagram%s)\n", path.c_str(),
+                options.report_path.c_str(), report.diagrams, report.diagrams == 1 ? "" : "s");
+  } else {
+    WriteOverview(stdout, file);
+  }
   return options.strict && !warnings.empty() ? kInvalid : kValid;
 }
 
