@@ -61,9 +61,8 @@ void WriteDraxComplexRecords(DraxCurve& curve) {
         const std::int64_t suppress = SFT_HIPROP.SUPPRESS;
         SFT_HIPROP.SUPPRESS = 0;
         WriteDraxSlotRecords(curve.console, curve.file, slots, SFT_HIPROP.TEMP, curve.usable_points,
-                             curve.raw_points, curve.side, code, name, phase, basis,
-                             curve.address.block_id, curve.address.curve_kind,
-                             curve.address.curve_id, curve.address.column_id);
+                             curve.chosen.raw_point_count, curve.side, code, name, phase, basis,
+                             curve.chosen);
         SFT_HIPROP.SUPPRESS = suppress;
         continue;
       }
@@ -83,9 +82,8 @@ void WriteDraxComplexRecords(DraxCurve& curve) {
         break;
     }
     WriteDraxSlotRecords(curve.console, curve.file, slots, values, curve.usable_points,
-                         curve.raw_points, curve.side, code, name, phase, basis,
-                         curve.address.block_id, curve.address.curve_kind, curve.address.curve_id,
-                         curve.address.column_id);
+                         curve.chosen.raw_point_count, curve.side, code, name, phase, basis,
+                         curve.chosen);
   }
 }
 

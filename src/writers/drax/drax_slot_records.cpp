@@ -25,12 +25,12 @@ bool PhaseAvailable(std::int64_t status, std::span<const double> values,
 // no values; the property is then taken from one of the two phases.
 void ChooseLiquidPhase(Console& console, const DraxSlotList& slots, std::span<double> values,
                        std::int64_t n, const Text<12>& name, const Text<4>& basis,
-                       const DraxCurveAddress& address) {
+                       const ChosenCurve& curve) {
   std::vector<double> second(values.size(), kMissingValue);
   const std::int64_t first_status =
-      RequestDraxProperty(address, n, name, Text<8>("LIQUID1"), basis, values);
+      RequestDraxProperty(curve, name, Text<8>("LIQUID1"), basis, values);
   const std::int64_t second_status =
-      RequestDraxProperty(address, n, name, Text<8>("LIQUID2"), basis, second);
+      RequestDraxProperty(curve, name, Text<8>("LIQUID2"), basis, second);
   const bool first_available = PhaseAvailable(first_status, values, slots);
   const bool second_available = PhaseAvailable(second_status, second, slots);
 
@@ -60,15 +60,12 @@ void ChooseLiquidPhase(Console& console, const DraxSlotList& slots, std::span<do
 void WriteDraxSlotRecords(Console& console, InterfaceFile& file, const DraxSlotList& slots,
                           std::span<double> values, std::int64_t m, std::int64_t n,
                           const Text<1>& side, const Text<4>& code, const Text<12>& name,
-                          const Text<8>& phase, const Text<4>& basis, const Text<128>& block_id,
-                          const Text<16>& curve_kind, std::int64_t curve_id,
-                          const Text<8>& column_id) {
+                          const Text<8>& phase, const Text<4>& basis, const ChosenCurve& curve) {
   // Only the values at the slots count, and an empty slot counts as holding
   // one: the liquid phases are looked for only when every slot holds a point
   // whose total liquid value is missing.
   if (phase == "LIQUID" && ClassifyMissingSkipEmpty(values, slots) == kAllMissing) {
-    const DraxCurveAddress address{block_id, column_id, curve_kind, curve_id};
-    ChooseLiquidPhase(console, slots, values, n, name, basis, address);
+    ChooseLiquidPhase(console, slots, values, n, name, basis, curve);
   }
 
   if (SFT_HIPROP.SUPPRESS == 1 && m >= 1) {

@@ -89,9 +89,8 @@ std::int64_t UnitSystemCode(std::int64_t output_unit_set) {
 
 }  // namespace
 
-void WriteDraxCurve(Console& console, InterfaceFile& file, const Text<128>& block_id,
-                    const Text<8>& column_id, const Text<16>& curve_kind, std::int64_t curve_id,
-                    std::int64_t& raw_point_count, std::int64_t output_unit_set) {
+void WriteDraxCurve(Console& console, InterfaceFile& file, const ChosenCurve& chosen) {
+  const std::int64_t output_unit_set = chosen.output_unit_set;
   const bool new_file = (SFT_HIHEAT.NEWFILE & 1) != 0;
   if (new_file) {
     file.write(R"("KORVENXX=1")");
@@ -101,8 +100,9 @@ void WriteDraxCurve(Console& console, InterfaceFile& file, const Text<128>& bloc
 
   std::int64_t usable_point_count = 0;
   std::int64_t two_phase_marker = 0;
-  CheckBubblePoints(console, block_id, column_id, curve_kind, curve_id, raw_point_count,
-                    usable_point_count, two_phase_marker);
+  DraxCurve curve(console, file, chosen);
+  CheckBubblePoints(console, chosen.block_id, chosen.column_id, chosen.curve_kind, chosen.curve_id,
+                    curve.chosen.raw_point_count, usable_point_count, two_phase_marker);
 
   const bool hot = SFT_HIPHSE.IHOT == 1;
   if (hot)
@@ -111,8 +111,6 @@ void WriteDraxCurve(Console& console, InterfaceFile& file, const Text<128>& bloc
     ++SFT_HIHEAT.NCOLD;
   WriteFluidName(console, file, hot);
 
-  DraxCurve curve(console, file, DraxCurveAddress{block_id, column_id, curve_kind, curve_id});
-  curve.raw_points = raw_point_count;
   curve.usable_points = usable_point_count;
   curve.side = hot ? "H" : "C";
   curve.application_type = ApplicationType(console, output_unit_set);

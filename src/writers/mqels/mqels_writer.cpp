@@ -40,17 +40,16 @@ void take_description(Console& console, InterfaceFile& file) {
 
 }  // namespace
 
-void WriteMqelsCurve(Console& console, InterfaceFile& file, const Text<128>& block_id,
-                     const Text<8>& column_id, const Text<16>& curve_kind, std::int64_t curve_id,
-                     std::int64_t& raw_point_count) {
+void WriteMqelsCurve(Console& console, InterfaceFile& file, const ChosenCurve& chosen) {
   std::int64_t missing_property_flag = 0;
-  const CurveAddress curve{block_id, column_id, curve_kind, curve_id};
+  ChosenCurve curve = chosen;  // the bubble point check settles its raw point count
+  std::int64_t& raw_point_count = curve.raw_point_count;
 
   if (SFT_HIHEAT.NEWFILE & 1) take_description(console, file);
 
   std::int64_t usable_point_count = 0, two_phase_marker = 0;
-  CheckBubblePoints(console, block_id, column_id, curve_kind, curve_id, raw_point_count,
-                    usable_point_count, two_phase_marker);
+  CheckBubblePoints(console, curve.block_id, curve.column_id, curve.curve_kind, curve.curve_id,
+                    raw_point_count, usable_point_count, two_phase_marker);
 
   const bool hot = SFT_HIPHSE.IHOT == 1;
   const std::int64_t side_number = hot ? 1 : 2;
@@ -59,7 +58,7 @@ void WriteMqelsCurve(Console& console, InterfaceFile& file, const Text<128>& blo
   else
     ++SFT_HIHEAT.NCOLD;
 
-  const double flow = FetchTotalMassFlow(curve, raw_point_count);
+  const double flow = FetchTotalMassFlow(curve);
   const double inlet_pressure = SFT_HIPROP.PRES[0] / kPressureDivisor;
   console.blank_line();
 

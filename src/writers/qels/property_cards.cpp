@@ -96,7 +96,7 @@ void not_found(Console& console, InterfaceFile& file, std::span<const std::int64
 
 // Fetches one liquid phase of the property into `into`; it is available when
 // found with a value present at some kept point.
-bool fetch_liquid_phase(const CurveAddress& curve, std::int64_t raw_count,
+bool fetch_liquid_phase(const ChosenCurve& curve, std::int64_t raw_count,
                         const Text<12>& property_name, const Text<4>& basis, const Text<8>& phase,
                         std::span<double> into, std::span<const std::int64_t> kept) {
   Text<12> unused;
@@ -125,7 +125,7 @@ void WritePropertyCards(Console& console, InterfaceFile& file, std::int64_t usab
                         std::int64_t raw_count, std::span<const std::int64_t> kept,
                         std::span<double> values, std::int64_t fetch_status,
                         const Text<12>& property_name, const Text<8>& phase, const Text<4>& basis,
-                        std::int64_t& missing_property_flag, const CurveAddress& curve,
+                        std::int64_t& missing_property_flag, const ChosenCurve& curve,
                         const Text<4>& card_code, double divisor, char number_form) {
   kept = kept.first(std::min(kept.size(), 2 * kValuesPerCard));
   auto write = [&](bool report) {

@@ -8,17 +8,10 @@
 
 #include "console/console.h"
 #include "console/interface_file.h"
+#include "curves/chosen_curve.h"
 #include "text/text.h"
 
 namespace curvex {
-
-// The curve a profile belongs to, as the toolkit addresses it.
-struct CurveAddress {
-  Text<128> block_id;
-  Text<8> column_id;
-  Text<16> curve_kind;
-  std::int64_t curve_id = 0;
-};
 
 // Number forms of the card values: 'F' F10.5, 'E' E12.5, any other letter G10.4.
 inline constexpr char kFixedForm = 'F';
@@ -37,7 +30,7 @@ void WritePropertyCards(Console& console, InterfaceFile& file, std::int64_t usab
                         std::int64_t raw_count, std::span<const std::int64_t> kept,
                         std::span<double> values, std::int64_t fetch_status,
                         const Text<12>& property_name, const Text<8>& phase, const Text<4>& basis,
-                        std::int64_t& missing_property_flag, const CurveAddress& curve,
+                        std::int64_t& missing_property_flag, const ChosenCurve& curve,
                         const Text<4>& card_code, double divisor, char number_form);
 
 }  // namespace curvex

@@ -34,7 +34,7 @@ struct Written {
 
 Written write_cards(const std::vector<double>& values, std::vector<std::int64_t> kept,
                     std::int64_t status, const char* phase, const char* basis, const char* code,
-                    double divisor, char form, const CurveAddress& curve = {},
+                    double divisor, char form, const ChosenCurve& curve = {},
                     const char* name = "RHOMX", const std::string& answers = "") {
   test_support::ScriptedConsole session(answers);
   InterfaceFile file;  // not opened: the records stay pending
@@ -274,7 +274,7 @@ class TwoLiquidPhases : public testing::Test {
 
   // Fetches the LIQUID profile as the profile section does, then writes its card.
   static Written liquid_card(const char* name, const char* basis, const std::string& answers = "") {
-    const CurveAddress curve{"E-201", "", "HCURVE", 1};
+    const ChosenCurve curve{"E-201", "", "HCURVE", 1};
     std::vector<double> values(4, -1.0);
     Text<12> unused;
     Text<16> label;

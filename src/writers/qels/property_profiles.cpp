@@ -97,7 +97,7 @@ std::string comment_record(const CardRow& row, const Text<16>& temperature_label
 }  // namespace
 
 void WritePropertyProfiles(Console& console, InterfaceFile& file, CardFile kind,
-                           const CurveAddress& curve, std::int64_t raw_count,
+                           const ChosenCurve& curve, std::int64_t raw_count,
                            std::int64_t usable_count, const Text<16>& temperature_label,
                            std::int64_t& missing_property_flag) {
   const SftHiphse& phase = SFT_HIPHSE;

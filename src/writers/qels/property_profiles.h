@@ -22,7 +22,7 @@ enum class CardFile {
 // used by the QELS comment records only. Ends with the console warning when
 // the missing property flag is -1.
 void WritePropertyProfiles(Console& console, InterfaceFile& file, CardFile kind,
-                           const CurveAddress& curve, std::int64_t raw_count,
+                           const ChosenCurve& curve, std::int64_t raw_count,
                            std::int64_t usable_count, const Text<16>& temperature_label,
                            std::int64_t& missing_property_flag);
 

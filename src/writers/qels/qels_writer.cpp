@@ -74,11 +74,13 @@ void write_header(InterfaceFile& file) {
 
 }  // namespace
 
-void WriteQelsCurve(Console& console, InterfaceFile& file, const Text<128>& block_id,
-                    const Text<8>& column_id, const Text<16>& curve_kind, std::int64_t curve_id,
-                    std::int64_t& raw_point_count, std::int64_t output_unit_set) {
+void WriteQelsCurve(Console& console, InterfaceFile& file, const ChosenCurve& chosen) {
   std::int64_t missing_property_flag = 0;
-  const CurveAddress curve{block_id, column_id, curve_kind, curve_id};
+  ChosenCurve curve = chosen;  // the bubble point check settles its raw point count
+  const Text<128>& block_id = curve.block_id;
+  const Text<16>& curve_kind = curve.curve_kind;
+  const std::int64_t curve_id = curve.curve_id;
+  std::int64_t& raw_point_count = curve.raw_point_count;
 
   if (SFT_HIHEAT.NEWFILE & 1) {
     write_header(file);
@@ -92,7 +94,7 @@ void WriteQelsCurve(Console& console, InterfaceFile& file, const Text<128>& bloc
   }
 
   std::int64_t usable_point_count = 0, two_phase_marker = 0;
-  CheckBubblePoints(console, block_id, column_id, curve_kind, curve_id, raw_point_count,
+  CheckBubblePoints(console, block_id, curve.column_id, curve_kind, curve_id, raw_point_count,
                     usable_point_count, two_phase_marker);
 
   const bool hot = SFT_HIPHSE.IHOT == 1;
@@ -102,14 +104,14 @@ void WriteQelsCurve(Console& console, InterfaceFile& file, const Text<128>& bloc
     ++SFT_HIHEAT.NHOT;
   else
     ++SFT_HIHEAT.NCOLD;
-  const std::string_view units = unit_set_name(output_unit_set);
+  const std::string_view units = unit_set_name(curve.output_unit_set);
   const std::string unit_code(1, units[0]);
 
   comment(file, "* ");
   comment(file, "* PROCESS DATA FOR " + side + " STREAM");
 
-  const double flow = FetchTotalMassFlow(curve, raw_point_count);
-  const InletOutletQuality quality = FetchInletOutletQuality(curve, raw_point_count);
+  const double flow = FetchTotalMassFlow(curve);
+  const InletOutletQuality quality = FetchInletOutletQuality(curve);
 
   std::array<Text<12>, 3> quantities = {Text<12>("MASS-FLOW"), Text<12>("TEMPERATURE"),
                                         Text<12>("PRESSURE")};

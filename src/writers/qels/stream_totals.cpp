@@ -17,8 +17,9 @@ constexpr double kNoFlowAbove = 1e33;
 
 // The whole-stream profile of a property over the raw points; the status of
 // the fetch with it. Points the toolkit does not fill stay missing.
-std::vector<double> fetch_total(const CurveAddress& curve, std::int64_t raw_count,
-                                const char* property, std::int64_t& status) {
+std::vector<double> fetch_total(const ChosenCurve& curve, const char* property,
+                                std::int64_t& status) {
+  const std::int64_t raw_count = curve.raw_point_count;
   const auto points = static_cast<std::size_t>(
       std::clamp<std::int64_t>(raw_count, 1, static_cast<std::int64_t>(kMaxCurvePoints)));
   std::vector<double> values(points, kMissingValue);
@@ -33,9 +34,9 @@ std::vector<double> fetch_total(const CurveAddress& curve, std::int64_t raw_coun
 
 }  // namespace
 
-double FetchTotalMassFlow(const CurveAddress& curve, std::int64_t raw_count) {
+double FetchTotalMassFlow(const ChosenCurve& curve) {
   std::int64_t status = 0;  // not looked at: a failed fetch leaves the values missing
-  const std::vector<double> flow = fetch_total(curve, raw_count, "MASSFLMX", status);
+  const std::vector<double> flow = fetch_total(curve, "MASSFLMX", status);
   double total = flow[0];
   if (total > kNoFlowAbove)
     for (double v : flow)
@@ -43,9 +44,9 @@ double FetchTotalMassFlow(const CurveAddress& curve, std::int64_t raw_count) {
   return total;
 }
 
-InletOutletQuality FetchInletOutletQuality(const CurveAddress& curve, std::int64_t raw_count) {
+InletOutletQuality FetchInletOutletQuality(const ChosenCurve& curve) {
   std::int64_t status = -1;
-  const std::vector<double> quality = fetch_total(curve, raw_count, "MASSVFRA", status);
+  const std::vector<double> quality = fetch_total(curve, "MASSVFRA", status);
   InletOutletQuality q;
   // A profile without any present value has no quality to give: it counts as
   // not found rather than lending the qualities of another curve.

@@ -48,8 +48,9 @@ void ReportNotFound(Console& console, const Text<12>& name, const Text<8>& phase
 
 }  // namespace
 
-std::int64_t RequestQernProperty(const QernCurve& curve, const Text<12>& name, const Text<8>& phase,
-                                 const Text<4>& basis, std::span<double> values, Text<16>& label) {
+std::int64_t RequestQernProperty(const ChosenCurve& curve, const Text<12>& name,
+                                 const Text<8>& phase, const Text<4>& basis,
+                                 std::span<double> values, Text<16>& label) {
   std::int64_t status = 0;
   Text<12> unused;
   TKHCPR(curve.block_id, curve.column_id, curve.curve_kind, curve.curve_id, curve.raw_point_count,
@@ -97,7 +98,7 @@ std::string QernEmptyCard(std::int64_t m, std::int64_t point_limit) {
   return out;
 }
 
-void WriteQernProfile(Console& console, InterfaceFile& file, const QernCurve& curve,
+void WriteQernProfile(Console& console, InterfaceFile& file, const ChosenCurve& curve,
                       std::int64_t usable_point_count, std::span<const std::int64_t> points,
                       std::span<double> values, std::int64_t request_status, const Text<12>& name,
                       Text<8>& phase, const Text<4>& basis, const Text<16>& label,

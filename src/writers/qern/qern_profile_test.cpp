@@ -173,7 +173,7 @@ class QernProfileTest : public ::testing::Test {
     SFT_HIHEAT.MAXPTS = 10;
     SFT_HIPROP.SUPPRESS = 0;
   }
-  const QernCurve curve_{"E-301", "", "HCURVE", 1, 4};
+  const ChosenCurve curve_{"E-301", "", "HCURVE", 1, 4, 1};
 };
 
 TEST_F(QernProfileTest, AbsentLiquidAndMissingDataByProfile) {

@@ -100,7 +100,7 @@ QernWriterState writer_state;
 struct QernCall {
   Console& console;
   InterfaceFile& file;
-  QernCurve curve;
+  ChosenCurve curve;
   const QernSide& side;
   std::int64_t usable_point_count;
   QernPointLists lists;
@@ -117,7 +117,7 @@ std::span<double> CurveSpan(std::array<double, kMaxCurvePoints>& values, std::in
 }
 
 // "* <TITLE> FROM VELMOR BLOCK ID= ..., CURVE TYPE=..., CURVE ID=" and the id in I3.
-void WriteCurveAddress(InterfaceFile& file, std::string_view title, const QernCurve& curve) {
+void WriteCurveAddress(InterfaceFile& file, std::string_view title, const ChosenCurve& curve) {
   std::string text = "* ";
   text += title;
   text += " FROM VELMOR BLOCK ID= ";
@@ -242,15 +242,15 @@ void WritePhaseHeading(InterfaceFile& file, const QernSide& side, std::string_vi
 
 }  // namespace
 
-void WriteQernCurve(Console& console, InterfaceFile& file, const Text<128>& block_id,
-                    const Text<8>& column_id, const Text<16>& curve_kind, std::int64_t curve_id,
-                    std::int64_t& raw_point_count, std::int64_t output_unit_set) {
-  if ((SFT_HIHEAT.NEWFILE & 1) != 0) WriteQernHeader(console, file, output_unit_set);
+void WriteQernCurve(Console& console, InterfaceFile& file, const ChosenCurve& chosen) {
+  if ((SFT_HIHEAT.NEWFILE & 1) != 0) WriteQernHeader(console, file, chosen.output_unit_set);
 
+  ChosenCurve curve = chosen;  // the bubble point check settles its raw point count
   std::int64_t usable_point_count = 0;
   std::int64_t two_phase_marker = 0;
-  CheckBubblePoints(console, block_id, column_id, curve_kind, curve_id, raw_point_count,
-                    usable_point_count, two_phase_marker);
+  CheckBubblePoints(console, curve.block_id, curve.column_id, curve.curve_kind, curve.curve_id,
+                    curve.raw_point_count, usable_point_count, two_phase_marker);
+  const std::int64_t raw_point_count = curve.raw_point_count;
 
   const bool hot = SFT_HIPHSE.IHOT == 1;
   const QernSide& side = hot ? kHotSide : kColdSide;
@@ -259,13 +259,7 @@ void WriteQernCurve(Console& console, InterfaceFile& file, const Text<128>& bloc
   const std::int64_t reference = side_count;
   const bool first_of_side = reference == 1;
 
-  QernCall call{console,
-                file,
-                QernCurve{block_id, column_id, curve_kind, curve_id, raw_point_count},
-                side,
-                usable_point_count,
-                {},
-                0};
+  QernCall call{console, file, curve, side, usable_point_count, {}, 0};
 
   if (first_of_side) AskFluidName(console, side);
 
