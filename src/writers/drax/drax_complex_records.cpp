@@ -58,12 +58,9 @@ void WriteDraxComplexRecords(DraxCurve& curve) {
       case Source::Temperature: {
         // The temperatures are already compacted by the bubble point check:
         // they must not lose their error points a second time.
-        const std::int64_t suppress = SFT_HIPROP.SUPPRESS;
-        SFT_HIPROP.SUPPRESS = 0;
         WriteDraxSlotRecords(curve.console, curve.file, slots, SFT_HIPROP.TEMP, curve.usable_points,
                              curve.chosen.raw_point_count, curve.side, code, name, phase, basis,
-                             curve.chosen);
-        SFT_HIPROP.SUPPRESS = suppress;
+                             false, curve.chosen);
         continue;
       }
       case Source::Duty:
@@ -83,7 +80,7 @@ void WriteDraxComplexRecords(DraxCurve& curve) {
     }
     WriteDraxSlotRecords(curve.console, curve.file, slots, values, curve.usable_points,
                          curve.chosen.raw_point_count, curve.side, code, name, phase, basis,
-                         curve.chosen);
+                         curve.drop_error_points, curve.chosen);
   }
 }
 

@@ -14,17 +14,6 @@
 
 namespace curvex {
 
-// Requests a property profile of the curve for its raw point count into
-// values; returns the toolkit's status (0 found). The qualifiers are blank.
-std::int64_t RequestDraxProperty(const ChosenCurve& curve, const Text<12>& name,
-                                 const Text<8>& phase, const Text<4>& basis,
-                                 std::span<double> values);
-
-// "Unable to find property name=... phase=..." and, for a request with a basis,
-// " basis=...".
-void ReportUnfoundProperty(Console& console, const Text<12>& name, const Text<8>& phase,
-                           const Text<4>& basis);
-
 struct DraxCurve {
   // The request array has room for every point a curve may have.
   DraxCurve(Console& console, InterfaceFile& file, const ChosenCurve& chosen);
@@ -35,6 +24,7 @@ struct DraxCurve {
   std::int64_t usable_points = 0;  // after suppressed error points were dropped
   Text<1> side = "H";              // "H" or "C"
   std::int64_t application_type = 0;
+  bool drop_error_points = false;  // the user chose to suppress the points with calculation errors
   bool missing_property = false;
   std::vector<double> request;  // one value per point
 

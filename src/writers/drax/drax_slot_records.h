@@ -20,11 +20,12 @@ namespace curvex {
 //
 // A liquid property without any total liquid value at the slots falls back to
 // its first or second liquid phase, asking the user when both have values.
-// With SUPPRESS set the values are compacted in place first, dropping the
-// error points the user chose to suppress.
+// With drop_error_points the values are compacted in place first, dropping
+// the error points the user chose to suppress.
 void WriteDraxSlotRecords(Console& console, InterfaceFile& file, const DraxSlotList& slots,
                           std::span<double> values, std::int64_t m, std::int64_t n,
                           const Text<1>& side, const Text<4>& code, const Text<12>& name,
-                          const Text<8>& phase, const Text<4>& basis, const ChosenCurve& curve);
+                          const Text<8>& phase, const Text<4>& basis, bool drop_error_points,
+                          const ChosenCurve& curve);
 
 }  // namespace curvex

@@ -40,9 +40,10 @@ Written write_cards(const std::vector<double>& values, std::vector<std::int64_t>
   InterfaceFile file;  // not opened: the records stay pending
   std::vector<double> work = values;
   Written w;
-  WritePropertyCards(session.console, file, static_cast<std::int64_t>(work.size()),
-                     static_cast<std::int64_t>(work.size()), kept, work, status, name, phase, basis,
-                     w.flag, curve, code, divisor, form);
+  ChosenCurve at = curve;
+  at.raw_point_count = static_cast<std::int64_t>(work.size());
+  WritePropertyCards(session.console, file, static_cast<std::int64_t>(work.size()), kept, work,
+                     status == 0, name, phase, basis, false, w.flag, at, code, divisor, form);
   w.file = file.pending();
   w.console = session.transcript();
   return w;
@@ -244,7 +245,6 @@ TEST(PropertyCards, APropertyNotFoundLeavesItsBareCardCodes) {
 TEST(PropertyCards, DropsSuppressedErrorPointsBeforeReadingTheKeptPoints) {
   // Statuses 0 0 1 0 and the mark on point 3: the values of points 1, 2 and 4
   // move to positions 1 to 3.
-  SFT_HIPROP.SUPPRESS = 1;
   SFT_HIPROP.PTSTAT[2] = 1;
   SFT_HIPROP.ERRMARK[2] = -1;
   test_support::ScriptedConsole session;
@@ -252,9 +252,9 @@ TEST(PropertyCards, DropsSuppressedErrorPointsBeforeReadingTheKeptPoints) {
   std::vector<double> values = {10, 20, 30, 40};
   std::int64_t flag = 0;
   const std::vector<std::int64_t> kept = {1, 2, 3};
-  WritePropertyCards(session.console, file, 3, 4, kept, values, 0, "RHOMX", "LIQUID", "MASS", flag,
-                     {}, "312 ", 0, 'G');
-  SFT_HIPROP.SUPPRESS = 0;
+  const ChosenCurve curve{"", "", "", 0, 4, 1};
+  WritePropertyCards(session.console, file, 3, kept, values, true, "RHOMX", "LIQUID", "MASS", true,
+                     flag, curve, "312 ", 0, 'G');
   SFT_HIPROP.PTSTAT[2] = 0;
   SFT_HIPROP.ERRMARK[2] = 0;
   EXPECT_EQ(file.pending(), "312   10.00      20.00      40.00     \n");
