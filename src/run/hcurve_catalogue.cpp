@@ -262,7 +262,7 @@ CatalogueOutcome SelectHcurve(Console& console, const Text<128>& block_id, const
       return kBack;
 
     console.blank_line();
-    const int code =
+    const AskResult code =
         ask(console, "Please select an Hcurve from the list by entering its number.", 3, answer);
     if (code == kExitTyped) return kExit;
     if (code == kHelpShown) {

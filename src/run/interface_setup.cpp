@@ -107,7 +107,7 @@ bool OpenInterfaceFile(Console& console, RunRecord& run) {
         has_default ? "Please enter the output file name. (Default is " +
                           std::string(run.default_output_file_name.cut()) + ")"
                     : std::string("Please enter output file name without extension.");
-    const int code = ask(console, prompt, 80, answer);
+    const AskResult code = ask(console, prompt, 80, answer);
     if (code == kExitTyped) return false;
     if (code == kHelpShown) continue;
     if (!answer.blank()) {
@@ -131,7 +131,7 @@ bool OpenInterfaceFile(Console& console, RunRecord& run) {
           tell_exists = false;
         }
         console.blank_line();
-        const int reply = ask(console, "Do you want to overwrite it? (Y/N)", 3, answer);
+        const AskResult reply = ask(console, "Do you want to overwrite it? (Y/N)", 3, answer);
         if (reply == kExitTyped) return false;
         if (reply == kHelpShown) {
           tell_exists = true;

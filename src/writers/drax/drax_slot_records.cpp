@@ -12,7 +12,7 @@ namespace curvex {
 
 namespace {
 
-constexpr int kAllMissing = 1;
+constexpr MissingValues kAllMissing = MissingValues::kAll;
 
 // Where the simulator found two liquid phases, the total liquid profile holds
 // no values; the property is then taken from one of the two phases.

@@ -113,13 +113,13 @@ void WritePropertyCards(Console& console, InterfaceFile& file, std::int64_t usab
     return;
   }
   switch (ClassifyMissing(values, kept)) {
-    case 0:
+    case MissingValues::kNone:
       write(false);
       return;
-    case 2:
+    case MissingValues::kSome:
       write(true);
       return;
-    default:
+    case MissingValues::kAll:
       break;
   }
 
@@ -130,7 +130,8 @@ void WritePropertyCards(Console& console, InterfaceFile& file, std::int64_t usab
   std::vector<double> second(points, kMissingValue);
   const LiquidPhase choice = ChooseLiquidPhase(
       console, curve, property_name, basis, values, second,
-      [&](std::span<const double> v) { return ClassifyMissing(v, kept) != 1; }, kLiquidPhaseLead);
+      [&](std::span<const double> v) { return ClassifyMissing(v, kept) != MissingValues::kAll; },
+      kLiquidPhaseLead);
   if (choice == LiquidPhase::kNeither) {
     not_found(console, file, kept, property_name, phase, basis, missing_property_flag, card_code);
     return;

@@ -68,14 +68,14 @@ constexpr std::array<CardRow, 14> kCards = {{
 
 // Liquid exists from the first special point of a hot curve on and up to the
 // second special point of a cold one; vapour the other way round.
-int thinning_mode(Group group, bool hot) {
+ThinningMode thinning_mode(Group group, bool hot) {
   switch (group) {
     case Group::kLiquid:
-      return hot ? 1 : 2;
+      return hot ? ThinningMode::kFromFirstSpecial : ThinningMode::kToSecondSpecial;
     case Group::kVapour:
-      return hot ? 2 : 1;
+      return hot ? ThinningMode::kToSecondSpecial : ThinningMode::kFromFirstSpecial;
     default:
-      return 0;
+      return ThinningMode::kWholeCurve;
   }
 }
 

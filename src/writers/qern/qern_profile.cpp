@@ -79,17 +79,19 @@ void WriteQernProfile(Console& console, InterfaceFile& file, const ChosenCurve& 
 
   bool report_missing = false;
   if (found && phase == "LIQUID") {
-    const int missing = ClassifyMissing(curve_values, points);
-    if (missing == 2) {
+    const MissingValues missing = ClassifyMissing(curve_values, points);
+    if (missing == MissingValues::kSome) {
       report_missing = true;
-    } else if (missing == 1) {
+    } else if (missing == MissingValues::kAll) {
       // No total liquid result at any listed point: the simulator may hold the
       // property for two separate liquid phases instead.
       std::array<double, kMaxCurvePoints> second{};
       std::span<double> second_values(second.data(), raw);
       const LiquidPhase choice = ChooseLiquidPhase(
           console, curve, name, basis, curve_values, second_values,
-          [&](std::span<const double> v) { return ClassifyMissing(v, points) != 1; },
+          [&](std::span<const double> v) {
+            return ClassifyMissing(v, points) != MissingValues::kAll;
+          },
           kLiquidPhaseLead);
       if (choice == LiquidPhase::kNeither) found = false;
       if (choice == LiquidPhase::kSecond)
