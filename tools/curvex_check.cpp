@@ -20,18 +20,17 @@
 #include "curves/catalogue_rules.h"
 #include "platform/files.h"
 #include "text/text.h"
-#include "toolkit/summary_bytes.h"
-#include "toolkit/summary_check.h"
 #include "toolkit/summary_index.h"
 #include "toolkit/summary_reader.h"
+#include "toolkit/summary_source.h"
 
 namespace {
 
 using curvex::toolkit::ArrayReader;
 using curvex::toolkit::CurveEntry;
-using curvex::toolkit::SummaryBytes;
 using curvex::toolkit::SummaryCheck;
 using curvex::toolkit::SummaryIndex;
+using curvex::toolkit::SummarySource;
 
 constexpr int kValid = 0;
 constexpr int kInvalid = 1;
@@ -70,12 +69,13 @@ struct CurveFacts {
   std::int64_t error_points = 0;
 };
 
-CurveFacts facts_of(const SummaryBytes& bytes, ArrayReader& reader, const CurveEntry& c) {
+CurveFacts facts_of(const SummarySource& file, ArrayReader& reader, const CurveEntry& c) {
   const std::size_t n = static_cast<std::size_t>(c.points);
   std::vector<double> t(n), p(n), d(n);
-  reader.numbers(bytes, c.temperature, t);
-  reader.numbers(bytes, c.pressure, p);
-  reader.numbers(bytes, c.duty, d);
+  std::size_t got = 0;
+  reader.numbers(file, c.temperature, t, got);
+  reader.numbers(file, c.pressure, p, got);
+  reader.numbers(file, c.duty, d, got);
   CurveFacts f;
   if (n > 0) {
     // The catalogue sees a missing value as the missing value itself.
@@ -103,13 +103,13 @@ CurveFacts facts_of(const SummaryBytes& bytes, ArrayReader& reader, const CurveE
     f.pressure += " (not isobaric: offered for D-RAX only)";
   if (c.has_status) {
     std::vector<std::int64_t> status(n);
-    reader.integers(bytes, c.status, status);
+    reader.integers(file, c.status, status, got);
     f.error_points = std::count(status.begin(), status.end(), 1);
   }
   return f;
 }
 
-void overview(const std::string& file, const SummaryBytes& bytes, const SummaryIndex& index) {
+void overview(const std::string& file, const SummarySource& source, const SummaryIndex& index) {
   std::printf("%s: valid summary file\n", file.c_str());
   std::printf("  release \"%s\", runid \"%s\", date \"%s\"\n", text(index.release).c_str(),
               text(index.runid).c_str(), text(index.date).c_str());
@@ -130,7 +130,7 @@ void overview(const std::string& file, const SummaryBytes& bytes, const SummaryI
     std::printf("%u Hcurve%s\n", b.curve_count, plural(b.curve_count));
     for (std::uint32_t i = 0; i < b.curve_count; ++i) {
       const CurveEntry& c = index.curves[b.first_curve + i];
-      const CurveFacts f = facts_of(bytes, reader, c);
+      const CurveFacts f = facts_of(source, reader, c);
       std::printf("    curve %lld %s, column %s, %lld point%s, %s, %s",
                   static_cast<long long>(c.id), text(c.kind).c_str(),
                   c.column.blank() ? "(none)" : text(c.column).c_str(),
@@ -161,25 +161,21 @@ void overview(const std::string& file, const SummaryBytes& bytes, const SummaryI
 }
 
 int check_file(const std::string& file) {
-  curvex::platform::FileHandle handle = curvex::platform::kNoFile;
-  SummaryBytes bytes;
-  int error = curvex::platform::OpenForReading(file, handle);
-  if (error == 0) error = bytes.read_file(handle);
-  curvex::platform::CloseFile(handle);
-  if (error != 0) {
+  curvex::toolkit::FileSource source;
+  SummaryIndex index;
+  const SummaryCheck check = curvex::toolkit::CheckSummaryFile(file, source, index);
+  if (check.status == curvex::toolkit::kSummaryUnreadable) {
     std::fflush(stdout);
     std::fprintf(stderr, "curvex-check: %s: cannot be read: %s\n", file.c_str(),
-                 curvex::platform::ErrorText(error).c_str());
+                 check.unreadable.c_str());
     return kUnreadable;
   }
-  SummaryIndex index;
-  const SummaryCheck check = curvex::toolkit::ReadSummary(bytes, index);
   if (!check.problems.empty() || check.status != curvex::toolkit::kSummaryReady) {
     for (const auto& problem : check.problems)
       std::printf("%s\n", curvex::toolkit::DescribeProblem(file, problem).c_str());
     return kInvalid;
   }
-  overview(file, bytes, index);
+  overview(file, source, index);
   return kValid;
 }
 
