@@ -18,7 +18,7 @@ namespace {
 // left by one, and 1 for a closing bracket.
 struct ChunkScan {
   std::vector<std::uint32_t> events;
-  // Where the chunk ends: inside a string, and just after its backslash.
+  // Where the chunk ends: inside a string, and just after a backslash in it.
   bool in_string = false;
   bool escape = false;
 };
@@ -64,9 +64,10 @@ std::size_t NextOfString(const char* s, std::size_t i, std::size_t n) {
   return n;
 }
 
-// Lists the brackets of a chunk that begins in the state given.
-void ScanChunk(const char* s, std::size_t n, bool in_string, bool escape, ChunkScan& out) {
-  out.events.clear();
+// Lists the brackets of part of a chunk, which begins `at` bytes into the
+// chunk, in the state given; the state is updated to where the part ends.
+void ScanPart(const char* s, std::size_t n, std::size_t at, bool& in_string, bool& escape,
+              std::vector<std::uint32_t>& events) {
   std::size_t i = 0;
   if (escape && n > 0) {
     i = 1;  // the escaped character
@@ -93,11 +94,10 @@ void ScanChunk(const char* s, std::size_t n, bool in_string, bool escape, ChunkS
     if (c == '"')
       in_string = true;
     else
-      out.events.push_back(static_cast<std::uint32_t>(i << 1) | (c == ']' || c == '}' ? 1u : 0u));
+      events.push_back(static_cast<std::uint32_t>((at + i) << 1) |
+                       (c == ']' || c == '}' ? 1u : 0u));
     ++i;
   }
-  out.in_string = in_string;
-  out.escape = escape;
 }
 
 bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -128,20 +128,30 @@ class Cutter {
         std::min<std::uint64_t>(options_.chunk_bytes, size_ - chunk_begin(k)));
   }
 
-  // Reads chunk k into `buffer` and scans it; false when it cannot be read.
+  // Reads chunk k and scans it; false when it cannot be read. The chunk is
+  // read in parts small enough to stay in the processor's cache while they
+  // are scanned.
   bool scan(std::size_t k, std::string& buffer, bool in_string, bool escape) {
     const std::size_t n = chunk_size(k);
-    buffer.resize(n);
-    std::size_t got = 0;
-    if (int err = source_.read_at(chunk_begin(k), buffer.data(), n, got)) {
-      error_ = err;
-      return false;
+    ChunkScan& out = chunks_[k];
+    out.events.clear();
+    buffer.resize(std::min(n, kReadBytes));
+    for (std::size_t done = 0; done < n;) {
+      const std::size_t part = std::min(n - done, kReadBytes);
+      std::size_t got = 0;
+      if (int err = source_.read_at(chunk_begin(k) + done, buffer.data(), part, got)) {
+        error_ = err;
+        return false;
+      }
+      if (got != part) {
+        short_ = true;
+        return false;
+      }
+      ScanPart(buffer.data(), part, done, in_string, escape, out.events);
+      done += part;
     }
-    if (got != n) {
-      short_ = true;
-      return false;
-    }
-    ScanChunk(buffer.data(), n, in_string, escape, chunks_[k]);
+    out.in_string = in_string;
+    out.escape = escape;
     return true;
   }
 
@@ -340,6 +350,7 @@ class Cutter {
   }
 
   static constexpr std::size_t kWindow = 64 * 1024;
+  static constexpr std::size_t kReadBytes = 64 * 1024;
 
   const SummarySource& source_;
   std::uint64_t start_;
