@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -347,7 +348,10 @@ struct ArrayReader::Parser {
     std::memset(bytes.data() + n, ' ', simdjson::SIMDJSON_PADDING);
     simdjson::padded_string_view view(bytes.data(), n, bytes.size());
     od::document doc;
-    if (parser.iterate(view).get(doc)) return ArrayRead::kFailed;
+    if (auto e = parser.iterate(view).get(doc)) {
+      if (e == simdjson::MEMALLOC) throw std::bad_alloc();
+      return ArrayRead::kFailed;
+    }
     od::array array;
     if (doc.get_array().get(array)) return ArrayRead::kFailed;
     for (auto element : array) {

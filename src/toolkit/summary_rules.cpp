@@ -6,6 +6,7 @@
 #include <xxhash.h>
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -265,6 +266,8 @@ class RuleChecker::Walk {
     AddRule(result_->problems, where, std::move(message));
   }
   bool syntax(error_code e, std::uint64_t where) {
+    // The reader's own allocation failed: no fault of the file.
+    if (e == simdjson::MEMALLOC) throw std::bad_alloc();
     if (!result_->syntax) {
       result_->syntax = true;
       result_->syntax_at = where;
