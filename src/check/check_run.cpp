@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "check/interface_needs.h"
 #include "check/overview.h"
 #include "check/report.h"
 #include "check/summary_file.h"
@@ -38,6 +39,8 @@ int CheckFile(const RunOptions& options, const std::string& path) {
     }
     std::printf("%s: report written to %s (%zu diagram%s)\n", path.c_str(),
                 options.report_path.c_str(), report.diagrams, report.diagrams == 1 ? "" : "s");
+  } else if (!options.interface_name.empty()) {
+    WriteInterfaceNeeds(stdout, file, options.interface_name);
   } else {
     WriteOverview(stdout, file);
   }
