@@ -52,6 +52,11 @@ struct RunRecord {
   std::int64_t raw_point_count = 0;
   std::int64_t stage_result = kStageGoOn;
 
+  // How the run went, for the exit status: the run could not be used (no
+  // toolkit, no blocks, no usable Hcurves), a curve could not be written.
+  bool unusable_run = false;
+  bool curve_not_written = false;
+
   InterfaceFile interface_file;  // opened and closed by the driver only
 };
 
