@@ -1,10 +1,75 @@
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "console/console.h"
+#include "curvex/version.h"
 #include "run/curvex.h"
+#include "script/session.h"
 
-int main() {
+namespace {
+
+constexpr const char* kDescription =
+    "CURVEX writes the heat curves of a process simulator run into interface files for heat\n"
+    "exchanger design programs (D-RAX, QERN, QELS, M-QELS), in a dialogue on the console.\n"
+    "Without options the dialogue reads its answers from standard input.";
+
+constexpr const char* kFooter =
+    "Answer files (docs/answer-files.md) hold one question and its answer a line:\n"
+    "  Please select a block id from the list. = HX-1\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the dialogue ended normally (another interface file declined, or EXIT or QUIT)\n"
+    "  1  the run could not be used (toolkit not initialised, no blocks, no usable Hcurves)\n"
+    "  2  command-line error, or an answer file that cannot be read\n"
+    "  3  the answers ran out or disagreed with the dialogue (--answers), or console input\n"
+    "     ended before the dialogue did\n"
+    "  4  a curve could not be written to its interface file (the dialogue went on), or the\n"
+    "     answer file or session log could not be written";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app(kDescription, "curvex");
+  app.footer(kFooter);
+  app.set_version_flag("--version", std::string("curvex ") + curvex::kVersion);
+
+  curvex::script::SessionOptions options;
+  app.add_option("--answers", options.answers_path,
+                 "answer from the answer file FILE, not the console")
+      ->type_name("FILE");
+  app.add_option("--record", options.record_path, "write the questions and answers to FILE")
+      ->type_name("FILE");
+  app.add_option("--log", options.log_path, "write the session as shown, answers too, to FILE")
+      ->type_name("FILE");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version: on standard output
+    std::cerr << "curvex: " << e.what() << "\n"
+              << "Run 'curvex --help' for usage.\n";
+    return curvex::kExitUsage;
+  }
+
   std::ios::sync_with_stdio(false);
   curvex::Console console(std::cin, std::cout);
-  return curvex::RunCurvex(console);
+  const bool scripted =
+      !options.answers_path.empty() || !options.record_path.empty() || !options.log_path.empty();
+  if (!scripted) return curvex::RunCurvex(console);
+
+  options.version = curvex::kVersion;
+  options.started = curvex::script::ProvenanceTime(std::getenv("SOURCE_DATE_EPOCH"));
+  curvex::script::Session session(options);
+  std::string error;
+  if (!session.start(error)) {
+    std::cerr << "curvex: " << error << "\n";
+    return curvex::kExitUsage;
+  }
+  console.set_hook(&session);
+  const int status = session.finish(console, curvex::RunCurvex(console));
+  console.set_hook(nullptr);
+  return status;
 }
