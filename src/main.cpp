@@ -68,8 +68,19 @@ int main(int argc, char** argv) {
     std::cerr << "curvex: " << error << "\n";
     return curvex::kExitUsage;
   }
+  // Standard error passes through the session too, for the log: the console's
+  // own error lines are told to the session by the console, so it writes them
+  // past the tee.
+  std::streambuf* const err_buffer = std::cerr.rdbuf();
+  std::ostream console_err(err_buffer);
+  console.set_error_stream(console_err);
+  curvex::script::TeeBuffer err_tee(
+      err_buffer, [&session](std::string_view text) { session.error_text(text); });
+  std::cerr.rdbuf(&err_tee);
+
   console.set_hook(&session);
   const int status = session.finish(console, curvex::RunCurvex(console));
   console.set_hook(nullptr);
+  std::cerr.rdbuf(err_buffer);
   return status;
 }

@@ -48,6 +48,18 @@ std::time_t ProvenanceTime(const char* source_date_epoch) {
   return std::time(nullptr);
 }
 
+TeeBuffer::int_type TeeBuffer::overflow(int_type ch) {
+  if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
+  const char c = traits_type::to_char_type(ch);
+  return xsputn(&c, 1) == 1 ? ch : traits_type::eof();
+}
+
+std::streamsize TeeBuffer::xsputn(const char* s, std::streamsize n) {
+  const std::streamsize put = target_->sputn(s, n);
+  if (put > 0) sink_(std::string_view(s, static_cast<std::size_t>(put)));
+  return put;
+}
+
 Session::Session(SessionOptions options) : options_(std::move(options)) {}
 
 bool Session::start(std::string& error) {
@@ -123,6 +135,10 @@ void Session::answered(std::string_view prompt, std::string_view line) {
     log_ += line;
     log_ += '\n';
   }
+}
+
+void Session::error_text(std::string_view text) {
+  if (log_file_.is_open()) log_ += text;
 }
 
 void Session::error_shown(std::string_view line) {

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,24 @@ std::string FormatUtc(std::time_t t);
 // set to a count of seconds (reproducible files), else now.
 std::time_t ProvenanceTime(const char* source_date_epoch);
 
+// A stream buffer that hands every character straight on to another one and
+// shows it to a sink as well: standard error's, so that what the toolkit writes
+// there reaches the session log too.
+class TeeBuffer : public std::streambuf {
+ public:
+  TeeBuffer(std::streambuf* target, std::function<void(std::string_view)> sink)
+      : target_(target), sink_(std::move(sink)) {}
+
+ protected:
+  int_type overflow(int_type ch) override;
+  std::streamsize xsputn(const char* s, std::streamsize n) override;
+  int sync() override { return target_->pubsync(); }
+
+ private:
+  std::streambuf* target_;
+  std::function<void(std::string_view)> sink_;
+};
+
 class Session final : public ConsoleHook {
  public:
   explicit Session(SessionOptions options);
@@ -50,6 +70,10 @@ class Session final : public ConsoleHook {
   // The provenance comment lines (each ending in '\n') under a first line
   // "# CURVEX <version> <what>".
   std::string provenance(std::string_view what) const;
+
+  // Text written to standard error other than through the console (the
+  // toolkit's diagnostics), for the log.
+  void error_text(std::string_view text);
 
   // ConsoleHook
   void shown(std::string_view text) override;

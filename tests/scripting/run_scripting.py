@@ -401,6 +401,23 @@ def check_exit_statuses(curvex, failures):
         finally:
             scratch.remove()
 
+    # 1 at a toolkit that cannot be initialised; the log holds the toolkit's
+    # diagnostic where standard error showed it.
+    scratch = Scratch()
+    try:
+        shutil.copyfile(os.path.join(ROOT, "tests", "sessions", "fixtures",
+                                     "dialogue-truncated.sum"), scratch.file("c5split.sum"))
+        status, stdout, stderr = run(curvex, scratch, ["--log", "l.txt"], b"QELS\nSI\n\n")
+        failures.check(status == 1, f"1: toolkit not initialised: exit status {status}")
+        failures.check(stderr.startswith(b"curvex: c5split.sum:") and stderr.count(b"\n") == 1,
+                       f"1: toolkit not initialised: standard error {stderr!r}")
+        log = scratch.placeholder(read(scratch.file("l.txt")))
+        failures.check(b"opened for output.\n" + stderr + b"  \n Error initializing summary file "
+                       b"toolkit.\n# interface files:" in log,
+                       "1: toolkit not initialised: the log does not show the diagnostic")
+    finally:
+        scratch.remove()
+
 
 def check_command_line(curvex, failures):
     """--help, --version and command-line errors."""
