@@ -58,17 +58,23 @@ macro(curvex_libraries make)
                  PUBLIC curvex_text curvex_platform PRIVATE simdjson::simdjson)
   cmake_language(CALL ${make} curvex_curves src/curves
                  PUBLIC curvex_console curvex_text PRIVATE curvex_toolkit)
+  cmake_language(CALL ${make} curvex_writers_common src/writers/common
+                 PUBLIC curvex_console curvex_curves curvex_text PRIVATE curvex_toolkit)
   cmake_language(CALL ${make} curvex_qels src/writers/qels
-                 PUBLIC curvex_console curvex_text PRIVATE curvex_curves curvex_toolkit)
+                 PUBLIC curvex_console curvex_curves curvex_text
+                 PRIVATE curvex_writers_common curvex_toolkit)
   cmake_language(CALL ${make} curvex_mqels src/writers/mqels
-                 PUBLIC curvex_console curvex_text PRIVATE curvex_qels curvex_curves curvex_toolkit)
+                 PUBLIC curvex_console curvex_curves curvex_text
+                 PRIVATE curvex_qels curvex_writers_common curvex_toolkit)
   cmake_language(CALL ${make} curvex_qern src/writers/qern
-                 PUBLIC curvex_console curvex_text PRIVATE curvex_curves curvex_toolkit)
+                 PUBLIC curvex_console curvex_curves curvex_text
+                 PRIVATE curvex_writers_common curvex_toolkit)
   cmake_language(CALL ${make} curvex_drax src/writers/drax
-                 PUBLIC curvex_console curvex_text PRIVATE curvex_curves curvex_toolkit)
+                 PUBLIC curvex_console curvex_curves curvex_text
+                 PRIVATE curvex_writers_common curvex_toolkit)
   cmake_language(CALL ${make} curvex_script src/script PUBLIC curvex_console)
   cmake_language(CALL ${make} curvex_run src/run
-                 PUBLIC curvex_console curvex_text
-                 PRIVATE curvex_drax curvex_qern curvex_qels curvex_mqels curvex_curves
-                         curvex_toolkit curvex_platform)
+                 PUBLIC curvex_console curvex_curves curvex_text
+                 PRIVATE curvex_drax curvex_qern curvex_qels curvex_mqels curvex_toolkit
+                         curvex_platform)
 endmacro()

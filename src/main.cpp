@@ -54,25 +54,29 @@ int main(int argc, char** argv) {
     return curvex::kExitUsage;
   }
 
-  std::ios::sync_with_stdio(false);
-  curvex::Console console(std::cin, std::cout);
   const bool scripted =
       !options.answers_path.empty() || !options.record_path.empty() || !options.log_path.empty();
-  if (!scripted) return curvex::RunCurvex(console);
-
   options.version = curvex::kVersion;
   options.started = curvex::script::ProvenanceTime(std::getenv("SOURCE_DATE_EPOCH"));
   curvex::script::Session session(options);
   std::string error;
-  if (!session.start(error)) {
+  if (scripted && !session.start(error)) {
     std::cerr << "curvex: " << error << "\n";
     return curvex::kExitUsage;
   }
+
+  // Binary streams from here on: CURVEX writes the system's line end itself,
+  // and reads answers ending in CR LF or LF alike.
+  curvex::UseBinaryStandardStreams();
+  std::ios::sync_with_stdio(false);
+  curvex::Console console(std::cin, std::cout, curvex::SystemLineEnd());
+  if (!scripted) return curvex::RunCurvex(console);
   // Standard error passes through the session too, for the log: the console's
   // own error lines are told to the session by the console, so it writes them
   // past the tee.
   std::streambuf* const err_buffer = std::cerr.rdbuf();
-  std::ostream console_err(err_buffer);
+  curvex::LineEndBuffer console_err_buffer(err_buffer, curvex::SystemLineEnd());
+  std::ostream console_err(&console_err_buffer);
   console.set_error_stream(console_err);
   curvex::script::TeeBuffer err_tee(
       err_buffer, [&session](std::string_view text) { session.error_text(text); });

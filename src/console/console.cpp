@@ -3,14 +3,48 @@
 #include <iostream>
 #include <istream>
 #include <ostream>
-#include <streambuf>
+
+#include "platform/files.h"
 
 namespace curvex {
 
+namespace {
+constexpr char kCtrlZ = '\x1A';
+}  // namespace
+
+std::string_view SystemLineEnd() { return platform::kLineEnd; }
+
+void UseBinaryStandardStreams() { platform::UseBinaryStandardStreams(); }
+
+LineEndBuffer::int_type LineEndBuffer::overflow(int_type ch) {
+  if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
+  const char c = traits_type::to_char_type(ch);
+  return xsputn(&c, 1) == 1 ? ch : traits_type::eof();
+}
+
+std::streamsize LineEndBuffer::xsputn(const char* s, std::streamsize n) {
+  std::streamsize done = 0;
+  while (done < n) {
+    const char* start = s + done;
+    const char* end = static_cast<const char*>(
+        std::char_traits<char>::find(start, static_cast<std::size_t>(n - done), '\n'));
+    const std::streamsize plain = end != nullptr ? end - start : n - done;
+    if (plain > 0 && target_->sputn(start, plain) != plain) return done;
+    done += plain;
+    if (end == nullptr) break;
+    const auto size = static_cast<std::streamsize>(line_end_.size());
+    if (target_->sputn(line_end_.data(), size) != size) return done;
+    ++done;
+  }
+  return done;
+}
+
+int LineEndBuffer::sync() { return target_->pubsync(); }
+
 // The output stream's buffer while a hook is plugged in: every character goes
-// straight on to the real output (nothing is held back, so the order with
-// writes to the real stream stays), and is also kept as prompt text and shown
-// to the hook.
+// straight on (nothing is held back, so the order with writes past the watch
+// stays), and is also kept as prompt text and shown to the hook, with its
+// line ends still '\n'.
 class Console::Watch : public std::streambuf {
  public:
   Watch(Console& console, std::streambuf* target) : console_(console), target_(target) {}
@@ -33,7 +67,14 @@ class Console::Watch : public std::streambuf {
   std::streambuf* target_;
 };
 
-Console::Console(std::istream& in, std::ostream& out) : in_(in), out_(out), err_(&std::cerr) {}
+Console::Console(std::istream& in, std::ostream& out, std::string_view line_end)
+    : in_(in), line_end_(line_end), out_(&out), err_(&std::cerr) {
+  if (line_end_ != "\n") {
+    translation_ = std::make_unique<LineEndBuffer>(out.rdbuf(), line_end_);
+    translated_ = std::make_unique<std::ostream>(translation_.get());
+    out_ = translated_.get();
+  }
+}
 
 Console::~Console() = default;
 
@@ -41,7 +82,7 @@ void Console::set_hook(ConsoleHook* hook) {
   hook_ = hook;
   since_last_read_.clear();
   if (hook_ != nullptr && !watched_) {
-    watch_ = std::make_unique<Watch>(*this, out_.rdbuf());
+    watch_ = std::make_unique<Watch>(*this, out_->rdbuf());
     watched_ = std::make_unique<std::ostream>(watch_.get());
   }
 }
@@ -69,19 +110,24 @@ std::string Console::read_line() {
   since_last_read_.clear();
   if (hook_ != nullptr) {
     if (std::optional<std::string> supplied = hook_->supply(prompt)) {
-      // Shown as typed: the answer and its line end, on the real output only,
-      // as a terminal echoes what is typed.
-      out_ << *supplied << '\n';
-      out_.flush();
+      // Shown as typed: the answer and its line end, past the watch, as a
+      // terminal echoes what is typed.
+      *out_ << *supplied << '\n';
+      out_->flush();
       hook_->answered(prompt, *supplied);
       return std::move(*supplied);
     }
   }
+  if (ended_) throw EndOfConsoleInput{};
   std::string line;
   // getline fails only when it got no character at all (end of input) or the
   // stream broke; a last line without its line end is still a line.
   if (!std::getline(in_, line)) throw EndOfConsoleInput{};
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() == 1 && line.front() == kCtrlZ) {
+    ended_ = true;  // what follows the Ctrl-Z line is not read
+    throw EndOfConsoleInput{};
+  }
   if (hook_ != nullptr) hook_->answered(prompt, line);
   return line;
 }

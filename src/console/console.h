@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -56,9 +57,34 @@ class ConsoleHook {
   virtual void interface_file_opened(std::string_view path) = 0;
 };
 
+// The line end of the system's console and text files, which CURVEX writes
+// itself on binary streams: "\r\n" on Windows, "\n" elsewhere.
+std::string_view SystemLineEnd();
+// Puts the standard streams in binary mode before any I/O (main does).
+void UseBinaryStandardStreams();
+
+// An output buffer that hands every character on to `target`, each '\n' as
+// `line_end`: records are made with '\n' and reach the system with its own.
+class LineEndBuffer : public std::streambuf {
+ public:
+  LineEndBuffer(std::streambuf* target, std::string_view line_end)
+      : target_(target), line_end_(line_end) {}
+
+ protected:
+  int_type overflow(int_type ch) override;
+  std::streamsize xsputn(const char* s, std::streamsize n) override;
+  int sync() override;
+
+ private:
+  std::streambuf* target_;
+  std::string line_end_;
+};
+
 class Console {
  public:
-  Console(std::istream& in, std::ostream& out);
+  // Records are written with `line_end` at the end of every line ("\n", or
+  // SystemLineEnd() for the real console); what is read may end in either.
+  Console(std::istream& in, std::ostream& out, std::string_view line_end = "\n");
   ~Console();
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
@@ -74,9 +100,10 @@ class Console {
 
   // Reads one console line without its line end; a carriage return before the
   // line end is dropped, so answer files made on other systems read the same.
-  // Throws EndOfConsoleInput when no line can be read. With a hook, the hook
-  // may supply the line instead; a supplied line is shown after its prompt,
-  // as if typed.
+  // Throws EndOfConsoleInput when no line can be read, and at a line that
+  // holds only Ctrl-Z (the end of input as Windows users type it). With a
+  // hook, the hook may supply the line instead; a supplied line is shown after
+  // its prompt, as if typed.
   std::string read_line();
 
   // A line on the error stream (standard error in the program), not the console.
@@ -91,8 +118,10 @@ class Console {
   void set_hook(ConsoleHook* hook);
   void set_error_stream(std::ostream& err) { err_ = &err; }
 
-  std::ostream& out() { return hook_ != nullptr ? *watched_ : out_; }
+  // The output stream; a '\n' written to it reaches the console as line_end().
+  std::ostream& out() { return hook_ != nullptr ? *watched_ : *out_; }
   std::istream& in() { return in_; }
+  const std::string& line_end() const { return line_end_; }
 
   // The prompt reader's 80-character line buffer, kept from one call to the next.
   Text<80> line_buffer;
@@ -102,8 +131,13 @@ class Console {
   void watched(std::string_view text);
 
   std::istream& in_;
-  std::ostream& out_;
+  std::string line_end_;
+  std::unique_ptr<LineEndBuffer> translation_;  // none for "\n"
+  std::unique_ptr<std::ostream> translated_;
+  std::ostream* out_;
   std::ostream* err_;
+  bool ended_ = false;
+  // While a hook is plugged in: output passes through a watch on its way to out_.
   ConsoleHook* hook_ = nullptr;
   std::unique_ptr<Watch> watch_;
   std::unique_ptr<std::ostream> watched_;

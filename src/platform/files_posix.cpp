@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,11 +104,39 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
   return directory + "/" + name;
 }
 
+PathParts SplitPath(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return {".", name};
+  return {slash == 0 ? "/" : name.substr(0, slash), name.substr(slash + 1)};
+}
+
+bool IsAbsolutePath(const std::string& name) { return !name.empty() && name.front() == '/'; }
+
 bool TruncateStream(std::FILE* stream, std::int64_t length) {
-  return ::ftruncate(::fileno(stream), static_cast<off_t>(length)) == 0;
+  return ::ftruncate(::fileno(stream), static_cast<off_t>(length)) == 0 &&
+         ::fseeko(stream, static_cast<off_t>(length), SEEK_SET) == 0;
 }
 
 bool DeleteFile(const std::string& name) { return std::remove(name.c_str()) == 0; }
+
+void UseBinaryStandardStreams() {}
+
+void* AllocateMemory(std::size_t size) {
+  void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+#ifdef MADV_HUGEPAGE
+  ::madvise(p, size, MADV_HUGEPAGE);  // a hint: without huge pages it is ordinary memory
+#endif
+  return p;
+}
+
+void FreeMemory(void* block, std::size_t size) {
+  if (block != nullptr) ::munmap(block, size);
+}
+
+bool SetEnvironment(const std::string& name, const char* value) {
+  return (value != nullptr ? ::setenv(name.c_str(), value, 1) : ::unsetenv(name.c_str())) == 0;
+}
 
 std::string ErrorText(int error) { return std::strerror(error); }
 

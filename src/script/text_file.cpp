@@ -5,15 +5,18 @@
 #include <filesystem>
 #include <system_error>
 
+#include "console/console.h"
+
 namespace curvex::script {
 
 std::string WithFileLineEnds(std::string_view text) {
-  if (kFileLineEnd == "\n") return std::string(text);
+  const std::string_view line_end = SystemLineEnd();
+  if (line_end == "\n") return std::string(text);
   std::string out;
   out.reserve(text.size());
   for (const char c : text) {
     if (c == '\n')
-      out += kFileLineEnd;
+      out += line_end;
     else
       out += c;
   }

@@ -8,11 +8,8 @@
 
 namespace curvex::script {
 
-// The line end of the text files a session writes. Their text is built with
-// '\n'; this is what each '\n' becomes in the file.
-inline constexpr std::string_view kFileLineEnd = "\n";
-
-// The text with each '\n' written as kFileLineEnd.
+// The text with each '\n' written as the system's line end (SystemLineEnd of
+// the console), the line end of the text files a session writes.
 std::string WithFileLineEnds(std::string_view text);
 
 // A text file written whole or not at all: the text goes to a file beside the

@@ -59,7 +59,9 @@ ToolkitState& State() {
   return state;
 }
 
-void Diagnose(const std::string& line) { std::cerr << "curvex: " << line << std::endl; }
+void Diagnose(const std::string& line) {
+  std::cerr << "curvex: " << line << platform::kLineEnd << std::flush;
+}
 
 const CurveEntry* FindCurve(const Text<128>& block_id, const Text<8>& column_id,
                             const Text<16>& curve_kind, std::int64_t curve_id) {

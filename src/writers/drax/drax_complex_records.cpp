@@ -58,13 +58,9 @@ void WriteDraxComplexRecords(DraxCurve& curve) {
       case Source::Temperature: {
         // The temperatures are already compacted by the bubble point check:
         // they must not lose their error points a second time.
-        const std::int64_t suppress = SFT_HIPROP.SUPPRESS;
-        SFT_HIPROP.SUPPRESS = 0;
         WriteDraxSlotRecords(curve.console, curve.file, slots, SFT_HIPROP.TEMP, curve.usable_points,
-                             curve.raw_points, curve.side, code, name, phase, basis,
-                             curve.address.block_id, curve.address.curve_kind,
-                             curve.address.curve_id, curve.address.column_id);
-        SFT_HIPROP.SUPPRESS = suppress;
+                             curve.chosen.raw_point_count, curve.side, code, name, phase, basis,
+                             false, curve.chosen);
         continue;
       }
       case Source::Duty:
@@ -83,9 +79,8 @@ void WriteDraxComplexRecords(DraxCurve& curve) {
         break;
     }
     WriteDraxSlotRecords(curve.console, curve.file, slots, values, curve.usable_points,
-                         curve.raw_points, curve.side, code, name, phase, basis,
-                         curve.address.block_id, curve.address.curve_kind, curve.address.curve_id,
-                         curve.address.column_id);
+                         curve.chosen.raw_point_count, curve.side, code, name, phase, basis,
+                         curve.drop_error_points, curve.chosen);
   }
 }
 

@@ -9,7 +9,7 @@
 
 #include "curves/point_thinning.h"
 #include "curves/shared_records.h"
-#include "toolkit/toolkit.h"
+#include "writers/common/property_request.h"
 
 namespace curvex {
 
@@ -68,14 +68,14 @@ constexpr std::array<CardRow, 14> kCards = {{
 
 // Liquid exists from the first special point of a hot curve on and up to the
 // second special point of a cold one; vapour the other way round.
-int thinning_mode(Group group, bool hot) {
+ThinningMode thinning_mode(Group group, bool hot) {
   switch (group) {
     case Group::kLiquid:
-      return hot ? 1 : 2;
+      return hot ? ThinningMode::kFromFirstSpecial : ThinningMode::kToSecondSpecial;
     case Group::kVapour:
-      return hot ? 2 : 1;
+      return hot ? ThinningMode::kToSecondSpecial : ThinningMode::kFromFirstSpecial;
     default:
-      return 0;
+      return ThinningMode::kWholeCurve;
   }
 }
 
@@ -97,9 +97,10 @@ std::string comment_record(const CardRow& row, const Text<16>& temperature_label
 }  // namespace
 
 void WritePropertyProfiles(Console& console, InterfaceFile& file, CardFile kind,
-                           const CurveAddress& curve, std::int64_t raw_count,
-                           std::int64_t usable_count, const Text<16>& temperature_label,
+                           const ChosenCurve& curve, std::int64_t usable_count,
+                           bool drop_error_points, const Text<16>& temperature_label,
                            std::int64_t& missing_property_flag) {
+  const std::int64_t raw_count = curve.raw_point_count;
   const SftHiphse& phase = SFT_HIPHSE;
   const bool hot = phase.IHOT == 1;
   const std::int64_t first_special = hot ? phase.IDEW : phase.IBUBBLE;
@@ -126,29 +127,23 @@ void WritePropertyProfiles(Console& console, InterfaceFile& file, CardFile kind,
 
       if (row.property == nullptr) {
         // The temperatures were freed of error points by the bubble point check.
-        const std::int64_t suppress = SFT_HIPROP.SUPPRESS;
-        SFT_HIPROP.SUPPRESS = 0;
         if (qels) file.write_raw(comment_record(row, temperature_label, Text<16>()));
-        WritePropertyCards(console, file, usable_count, raw_count, kept,
-                           std::span<double>(SFT_HIPROP.TEMP, points), 0, Text<12>(), Text<8>(),
-                           Text<4>(), missing_property_flag, curve, row.code, divisor, form);
-        SFT_HIPROP.SUPPRESS = suppress;
+        WritePropertyCards(console, file, usable_count, kept,
+                           std::span<double>(SFT_HIPROP.TEMP, points), true, Text<12>(), Text<8>(),
+                           Text<4>(), false, missing_property_flag, curve, row.code, divisor, form);
         continue;
       }
 
       const Text<12> property = row.property;
       const Text<8> fetch_phase = row.phase;
       const Text<4> basis = row.basis;
-      Text<12> unused;
       Text<16> units_label;
-      std::int64_t status = -1;
-      TKHCPR(curve.block_id, curve.column_id, curve.curve_kind, curve.curve_id, raw_count, property,
-             Text<8>(), fetch_phase, Text<8>(), Text<4>(), basis, values, unused, units_label,
-             status);
+      const bool found = RequestProfile(curve, property, fetch_phase, basis, values, units_label);
       if (qels) file.write_raw(comment_record(row, temperature_label, units_label));
-      WritePropertyCards(console, file, usable_count, raw_count, kept,
-                         std::span<double>(values.data(), points), status, property, fetch_phase,
-                         basis, missing_property_flag, curve, row.code, divisor, form);
+      WritePropertyCards(console, file, usable_count, kept,
+                         std::span<double>(values.data(), points), found, property, fetch_phase,
+                         basis, drop_error_points, missing_property_flag, curve, row.code, divisor,
+                         form);
     }
   }
 
