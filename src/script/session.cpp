@@ -23,6 +23,14 @@ int count_lines(std::string_view text) {
   return lines;
 }
 
+// Whether two paths name one file, existing or not.
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code ec_a, ec_b;
+  const std::filesystem::path pa = std::filesystem::weakly_canonical(a, ec_a);
+  const std::filesystem::path pb = std::filesystem::weakly_canonical(b, ec_b);
+  return ec_a || ec_b ? a == b : pa == pb;
+}
+
 }  // namespace
 
 std::string FormatUtc(std::time_t t) {
@@ -63,7 +71,17 @@ std::streamsize TeeBuffer::xsputn(const char* s, std::streamsize n) {
 Session::Session(SessionOptions options) : options_(std::move(options)) {}
 
 bool Session::start(std::string& error) {
+  if (!options_.record_path.empty() && !options_.log_path.empty() &&
+      same_file(options_.record_path, options_.log_path)) {
+    error = "--record and --log name the same file: " + options_.log_path;
+    return false;
+  }
   if (!options_.answers_path.empty()) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(options_.answers_path, ec)) {
+      error = "cannot read answer file " + options_.answers_path + ": it is a directory";
+      return false;
+    }
     std::ifstream file(options_.answers_path, std::ios::binary);
     if (!file) {
       error = "cannot read answer file " + options_.answers_path + ": " + std::strerror(errno);

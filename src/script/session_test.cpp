@@ -215,6 +215,10 @@ TEST_F(SessionTest, StartRefusesUnreadableAnswerFilesAndUnwritableTargets) {
       {"", dir_.file("no/such/dir/a.txt"), "",
        "cannot write answer file " + dir_.file("no/such/dir/a.txt") +
            ": No such file or directory"},
+      {dir_.path().string(), "", "",
+       "cannot read answer file " + dir_.path().string() + ": it is a directory"},
+      {"", dir_.file("same.txt"), dir_.path().string() + "/./same.txt",
+       "--record and --log name the same file: " + dir_.path().string() + "/./same.txt"},
       {"", "", dir_.file("no/such/dir/s.log"),
        "cannot write session log " + dir_.file("no/such/dir/s.log") +
            ": No such file or directory"},
