@@ -12,22 +12,23 @@
 namespace {
 
 constexpr const char* kDescription =
-    "CURVEX writes the heat curves of a process simulator run into interface files for heat\n"
-    "exchanger design programs (D-RAX, QERN, QELS, M-QELS), in a dialogue on the console.\n"
-    "Without options the dialogue reads its answers from standard input.";
+    "CURVEX writes the heat curves of a process simulator run into interface files\n"
+    "for heat exchanger design programs (D-RAX, QERN, QELS, M-QELS), in a dialogue\n"
+    "on the console. Without options the answers are read from standard input.";
 
 constexpr const char* kFooter =
     "Answer files (docs/answer-files.md) hold one question and its answer a line:\n"
     "  Please select a block id from the list. = HX-1\n"
     "\n"
     "Exit status:\n"
-    "  0  the dialogue ended normally (another interface file declined, or EXIT or QUIT)\n"
-    "  1  the run could not be used (toolkit not initialised, no blocks, no usable Hcurves)\n"
+    "  0  the dialogue ended normally (no further interface file, or EXIT or QUIT)\n"
+    "  1  the run could not be used (toolkit not initialised, no blocks, no usable\n"
+    "     Hcurves)\n"
     "  2  command-line error, or an answer file that cannot be read\n"
-    "  3  the answers ran out or disagreed with the dialogue (--answers), or console input\n"
-    "     ended before the dialogue did\n"
-    "  4  a curve could not be written to its interface file (the dialogue went on), or the\n"
-    "     answer file or session log could not be written";
+    "  3  the answers ran out or disagreed with the dialogue (--answers), or console\n"
+    "     input ended before the dialogue did\n"
+    "  4  a curve could not be written to its interface file (the dialogue went on),\n"
+    "     or the answer file or session log could not be written";
 
 }  // namespace
 
