@@ -33,6 +33,7 @@ TEST(Sha256, PiecesGiveTheDigestOfTheWhole) {
   EXPECT_EQ(pieces.hex_digest(), Sha256Hex(whole));
 }
 
+#ifndef _WIN32  // sha256sum and popen: POSIX only
 // The digest of a real file, as sha256sum computes it.
 TEST(Sha256, FileDigestIsSha256sums) {
   test_support::ScratchDir dir("curvex-sha");
@@ -49,6 +50,7 @@ TEST(Sha256, FileDigestIsSha256sums) {
   EXPECT_EQ(Sha256OfFile(path), std::string(out));
   EXPECT_EQ(Sha256OfFile(dir.file("no-such-file")), std::nullopt);
 }
+#endif
 
 }  // namespace
 }  // namespace curvex::script
