@@ -28,6 +28,13 @@ stage() {
   rm -rf "$folder"
   mkdir -p "$folder/docs" "$folder/examples"
   cp "$@" "$folder/"
+  for program in "$@"; do
+    # The packaged programs without their debugging symbols.
+    case "$program" in
+      *.exe) x86_64-w64-mingw32-strip "$folder/$(basename "$program")" ;;
+      *) strip "$folder/$(basename "$program")" ;;
+    esac
+  done
   cp README.md "$folder/"
   cp docs/*.md "$folder/docs/"
   cp examples/* "$folder/examples/"
@@ -38,7 +45,7 @@ stage() {
 try_package() {
   local unpacked=$1 program=$2 emulator=$3
   local case_dir
-  case_dir=$(mktemp -d "$root/build-dist/try.XXXXXX")
+  case_dir=$(mktemp -d "$root/build-dist/try-$program.XXXXXX")
   cp tests/sessions/qels-example-run/answers.txt "$case_dir/"
   cp -r tests/sessions/qels-example-run/expected "$case_dir/"
   cp -r "$unpacked/examples" "$case_dir/run"

@@ -31,8 +31,8 @@ bool longer_than(std::string_view line, std::int64_t max_length) {
 
 }  // namespace
 
-int ask(Console& console, std::string_view prompt, std::int64_t max_length,
-        std::span<char> answer) {
+AskResult ask(Console& console, std::string_view prompt, std::int64_t max_length,
+              std::span<char> answer) {
   const Text<80> work(prompt);
   const std::string_view shown = work.view().substr(0, work.length());
   Text<80>& buffer = console.line_buffer;

@@ -12,16 +12,20 @@
 
 namespace curvex {
 
-// Result codes of ask.
-inline constexpr int kAnswerGiven = 0;
-inline constexpr int kExitTyped = 1;   // EXIT or QUIT in the first four characters
-inline constexpr int kHelpShown = -1;  // "?" first: help shown, the answer is blank
+// What ask got from the user.
+enum class AskResult {
+  kAnswerGiven,
+  kExitTyped,  // EXIT or QUIT in the first four characters
+  kHelpShown,  // "?" first: help shown, the answer is blank
+};
+using enum AskResult;
 
 // Asks the prompt (cut to 80 characters) allowing max_length characters and
 // puts the line, as typed, into the answer field (cut or blank-padded to its width).
-int ask(Console& console, std::string_view prompt, std::int64_t max_length, std::span<char> answer);
+AskResult ask(Console& console, std::string_view prompt, std::int64_t max_length,
+              std::span<char> answer);
 template <std::size_t N>
-int ask(Console& console, std::string_view prompt, std::int64_t max_length, Text<N>& answer) {
+AskResult ask(Console& console, std::string_view prompt, std::int64_t max_length, Text<N>& answer) {
   return ask(console, prompt, max_length, answer.span());
 }
 

@@ -85,7 +85,7 @@ TEST(AskAnswer, CodesAnswersAndWhatIsShown) {
     const char* name;
     std::int64_t max_length;
     std::string input;
-    int code;
+    AskResult code;
     std::string answer;  // without the blanks that fill the field
     std::string output;
   } const cases[] = {

@@ -17,10 +17,10 @@ bool missing_at(std::span<const double> values, std::int64_t position) {
   return missing(values[static_cast<std::size_t>(position - 1)]);
 }
 
-int class_of(std::int64_t missing_count, std::int64_t k) {
-  if (missing_count == k) return 1;
-  if (missing_count == 0) return 0;
-  return 2;
+MissingValues class_of(std::int64_t missing_count, std::int64_t k) {
+  if (missing_count == k) return MissingValues::kAll;
+  if (missing_count == 0) return MissingValues::kNone;
+  return MissingValues::kSome;
 }
 
 }  // namespace
@@ -62,19 +62,20 @@ void DropErrorPoints(std::int64_t n, std::int64_t m, std::span<double> values,
   }
 }
 
-int ClassifyMissing(std::span<const double> values, std::span<const std::int64_t> positions) {
+MissingValues ClassifyMissing(std::span<const double> values,
+                              std::span<const std::int64_t> positions) {
   const auto k = static_cast<std::int64_t>(positions.size());
-  if (k == 0) return 1;
+  if (k == 0) return MissingValues::kAll;
   std::int64_t count = 0;
   for (std::int64_t p : positions)
     if (missing_at(values, p)) ++count;
   return class_of(count, k);
 }
 
-int ClassifyMissingSkipEmpty(std::span<const double> values,
-                             std::span<const std::int64_t> positions) {
+MissingValues ClassifyMissingSkipEmpty(std::span<const double> values,
+                                       std::span<const std::int64_t> positions) {
   const auto k = static_cast<std::int64_t>(positions.size());
-  if (k == 0) return 1;
+  if (k == 0) return MissingValues::kAll;
   std::int64_t count = 0;
   for (std::int64_t p : positions)
     if (p > 0 && missing_at(values, p)) ++count;

@@ -23,11 +23,15 @@ void DropErrorPoints(std::int64_t n, std::int64_t m, std::span<double> values,
                      std::span<const std::int64_t> point_status,
                      std::span<const std::int64_t> error_marks);
 
-// 0 no value missing, 1 all missing, 2 some but not all, over values at the
-// 1-based positions. ClassifyMissing: k = 0 gives 1.
-int ClassifyMissing(std::span<const double> values, std::span<const std::int64_t> positions);
-// As ClassifyMissing, but a position of 0 or less (an empty slot) counts as present; k = 0 gives 1.
-int ClassifyMissingSkipEmpty(std::span<const double> values,
-                             std::span<const std::int64_t> positions);
+// How many of the values at some positions are missing.
+enum class MissingValues { kNone, kAll, kSome };
+
+// Over the values at the 1-based positions; no position at all gives kAll.
+MissingValues ClassifyMissing(std::span<const double> values,
+                              std::span<const std::int64_t> positions);
+// As ClassifyMissing, but a position of 0 or less (an empty slot) counts as
+// present; no position at all gives kAll.
+MissingValues ClassifyMissingSkipEmpty(std::span<const double> values,
+                                       std::span<const std::int64_t> positions);
 
 }  // namespace curvex

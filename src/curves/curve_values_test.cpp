@@ -109,16 +109,20 @@ TEST(DropErrorPoints, NeverReadsOrWritesPastTheArraysItIsGiven) {
   EXPECT_EQ(values[1], 30);
 }
 
+constexpr MissingValues kNone = MissingValues::kNone;
+constexpr MissingValues kAll = MissingValues::kAll;
+constexpr MissingValues kSome = MissingValues::kSome;
+
 TEST(ClassifyMissing, TellsNoneAllOrSomeMissingAtThePositions) {
   const std::vector<double> values = {M, 2, M, 4, 1e30};
   struct Case {
     std::vector<std::int64_t> positions;
-    int expected;
+    MissingValues expected;
   };
   const Case cases[] = {
-      {{}, 1},     {{2, 4}, 0},    {{1, 3}, 1},
-      {{1, 2}, 2}, {{3, 3, 1}, 1}, {{5}, 0},  // exactly 1e30 is not missing
-      {{1, 5}, 2}, {{4}, 0},
+      {{}, kAll},      {{2, 4}, kNone},   {{1, 3}, kAll},
+      {{1, 2}, kSome}, {{3, 3, 1}, kAll}, {{5}, kNone},  // exactly 1e30 is not missing
+      {{1, 5}, kSome}, {{4}, kNone},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.positions));
@@ -130,11 +134,12 @@ TEST(ClassifyMissingSkipEmpty, CountsEmptySlotsAsPresent) {
   const std::vector<double> values = {1, 2, M, 4, 5, 1e30};
   struct Case {
     std::vector<std::int64_t> positions;
-    int expected;
+    MissingValues expected;
   };
   const Case cases[] = {
-      {{3, 0, 5}, 2}, {{0, 0}, 0}, {{}, 1},     {{3}, 1},    {{3, 0}, 2},
-      {{-1, 3}, 2},   {{3, 3}, 1}, {{1, 2}, 0}, {{6, 0}, 0},  // exactly 1e30 is not missing
+      {{3, 0, 5}, kSome}, {{0, 0}, kNone}, {{}, kAll},      {{3}, kAll},     {{3, 0}, kSome},
+      {{-1, 3}, kSome},   {{3, 3}, kAll},  {{1, 2}, kNone}, {{6, 0}, kNone},  // exactly 1e30 is not
+                                                                              // missing
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.positions));
@@ -144,8 +149,8 @@ TEST(ClassifyMissingSkipEmpty, CountsEmptySlotsAsPresent) {
 
 TEST(ClassifyMissing, APositionPastTheValuesHasNoValue) {
   const std::vector<double> values = {1, 2};
-  EXPECT_EQ(ClassifyMissing(values, std::vector<std::int64_t>{1, 3}), 2);
-  EXPECT_EQ(ClassifyMissingSkipEmpty(values, std::vector<std::int64_t>{3}), 1);
+  EXPECT_EQ(ClassifyMissing(values, std::vector<std::int64_t>{1, 3}), kSome);
+  EXPECT_EQ(ClassifyMissingSkipEmpty(values, std::vector<std::int64_t>{3}), kAll);
 }
 
 }  // namespace

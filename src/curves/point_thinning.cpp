@@ -151,9 +151,11 @@ std::int64_t two_phase_region_whole(KeptList& kept, std::int64_t a, std::int64_t
 }  // namespace
 
 std::int64_t ThinPoints(std::int64_t first_special, std::int64_t second_special, std::int64_t n,
-                        std::int64_t limit, int mode, std::span<std::int64_t> kept_list) {
+                        std::int64_t limit, ThinningMode mode, std::span<std::int64_t> kept_list) {
   if (n < 1 || limit < 3 || static_cast<std::int64_t>(kept_list.size()) < limit) return 0;
-  if (mode < 0 || mode > 3) return 0;
+  if (mode != ThinningMode::kWholeCurve && mode != ThinningMode::kFromFirstSpecial &&
+      mode != ThinningMode::kToSecondSpecial && mode != ThinningMode::kTwoPhaseRegion)
+    return 0;
   if (first_special < 0 || first_special > n || second_special < 0 || second_special > n) return 0;
 
   std::int64_t a = first_special, b = second_special;
@@ -165,26 +167,27 @@ std::int64_t ThinPoints(std::int64_t first_special, std::int64_t second_special,
   const bool reversed = a != 0 && b != 0 && b < a;
 
   switch (mode) {
-    case 0:
+    case ThinningMode::kWholeCurve:
       if (reversed) std::swap(a, b);
       if (a == 0)
         return b == 0 ? spread_all(kept, 1, n, limit) : two_segments(kept, 1, b, n, limit);
       if (b == 0 || b == a) return two_segments(kept, 1, a, n, limit);
       return three_segments(kept, a, b, n, limit);
-    case 1:
+    case ThinningMode::kFromFirstSpecial:
       if (a == 0)
         return b == 0 ? spread_all(kept, 1, n, limit) : two_segments(kept, 1, b, n, limit);
       if (b == 0 || reversed) return spread_all(kept, a, n, limit);
       return two_segments(kept, a, b, n, limit);
-    case 2:
+    case ThinningMode::kToSecondSpecial:
       if (a == 0) return spread_all(kept, 1, b == 0 ? n : b, limit);
       if (b == 0) return two_segments(kept, 1, a, n, limit);
       if (reversed) return spread_all(kept, 1, b, limit);
       return two_segments(kept, 1, a, b, limit);
-    default:
-      if (reversed) std::swap(a, b);
-      return two_phase_region_whole(kept, a, b, n, limit);
+    case ThinningMode::kTwoPhaseRegion:
+      break;
   }
+  if (reversed) std::swap(a, b);
+  return two_phase_region_whole(kept, a, b, n, limit);
 }
 
 }  // namespace curvex

@@ -28,7 +28,7 @@ Points concat(std::initializer_list<Points> parts) {
 
 Points thin(std::int64_t a, std::int64_t b, std::int64_t n, std::int64_t limit, int mode) {
   Points kept(static_cast<std::size_t>(limit), -1);
-  const std::int64_t count = ThinPoints(a, b, n, limit, mode, kept);
+  const std::int64_t count = ThinPoints(a, b, n, limit, static_cast<ThinningMode>(mode), kept);
   kept.resize(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)));
   return kept;
 }
@@ -198,7 +198,7 @@ TEST(ThinPoints, RefusesInputsItCannotServe) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Points kept(c.list_size, -1);
-    EXPECT_EQ(ThinPoints(c.a, c.b, c.n, c.limit, c.mode, kept), 0);
+    EXPECT_EQ(ThinPoints(c.a, c.b, c.n, c.limit, static_cast<ThinningMode>(c.mode), kept), 0);
     EXPECT_EQ(kept, Points(c.list_size, -1));
   }
 }
@@ -212,8 +212,8 @@ std::string broken_promise(std::int64_t a, std::int64_t b, std::int64_t n, std::
   // Guard entries past the limit catch a write beyond it.
   constexpr std::int64_t kGuard = -12345;
   Points list(static_cast<std::size_t>(limit + 4), kGuard);
-  const std::int64_t count =
-      ThinPoints(a, b, n, limit, mode, std::span(list).first(static_cast<std::size_t>(limit)));
+  const std::int64_t count = ThinPoints(a, b, n, limit, static_cast<ThinningMode>(mode),
+                                        std::span(list).first(static_cast<std::size_t>(limit)));
   for (std::size_t i = static_cast<std::size_t>(limit); i < list.size(); ++i)
     if (list[i] != kGuard) return "wrote past the limit";
 
@@ -291,8 +291,9 @@ TEST(ThinPoints, StaysInsideTheCurveForSpecialPointsAtItsEnds) {
         for (std::int64_t b = 0; b <= n; ++b)
           for (int mode = 0; mode <= 3; ++mode) {
             Points list(static_cast<std::size_t>(limit + 2), -1);
-            const std::int64_t count = ThinPoints(
-                a, b, n, limit, mode, std::span(list).first(static_cast<std::size_t>(limit)));
+            const std::int64_t count =
+                ThinPoints(a, b, n, limit, static_cast<ThinningMode>(mode),
+                           std::span(list).first(static_cast<std::size_t>(limit)));
             ASSERT_GE(count, 1);
             ASSERT_LE(count, limit);
             ASSERT_EQ(list[static_cast<std::size_t>(limit)], -1);

@@ -78,7 +78,7 @@ BlockOutcome SelectBlock(Console& console, Text<128>& block_id, Text<12>& model_
     const std::span<const Text<128>> ids(block_ids.data(), blocks);
     const std::span<const Text<12>> types(model_types.data(), blocks);
 
-    int code = kHelpShown;
+    AskResult code = kHelpShown;
     while (code == kHelpShown) {
       DrawBlockTable(console, ids, types, hcurve_counts);
       code = ask(console, "Please select a block id from the list.", 128, answer);
@@ -131,7 +131,7 @@ ColumnOutcome SelectColumn(Console& console, const Text<128>& block_id, Text<8>&
     }
     const std::span<const Text<8>> columns(column_ids.data(), listed);
 
-    int code = kHelpShown;
+    AskResult code = kHelpShown;
     while (code == kHelpShown) {
       console.blank_line();
       console.message(

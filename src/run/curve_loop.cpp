@@ -1,16 +1,13 @@
 #include "run/curve_loop.h"
 
 #include "console/ask.h"
-#include "curves/hcurve_catalogue.h"
 #include "curves/shared_records.h"
 #include "run/block_selection.h"
+#include "run/hcurve_catalogue.h"
 #include "run/interface_setup.h"
+#include "run/interfaces.h"
 #include "run/unit_tables.h"
 #include "toolkit/toolkit.h"
-#include "writers/drax/drax_writer.h"
-#include "writers/mqels/mqels_writer.h"
-#include "writers/qels/qels_writer.h"
-#include "writers/qern/qern_writer.h"
 
 namespace curvex {
 namespace {
@@ -18,29 +15,6 @@ namespace {
 void SetToolkitUnits(const Text<4>& unit_set, const UnitTable& table, std::int64_t count) {
   std::int64_t status = 0;  // an unknown entry still leaves the known ones applied
   TKUNIT(unit_set, count, table.quantity_names, table.unit_labels, status);
-}
-
-void WriteCurve(Console& console, RunRecord& run) {
-  switch (run.interface_kind) {
-    case kQels:
-      WriteQelsCurve(console, run.interface_file, run.selected_block_id, run.selected_column_id,
-                     run.curve_kind, run.curve_id, run.raw_point_count, run.output_unit_set);
-      break;
-    case kQern:
-      WriteQernCurve(console, run.interface_file, run.selected_block_id, run.selected_column_id,
-                     run.curve_kind, run.curve_id, run.raw_point_count, run.output_unit_set);
-      break;
-    case kDrax:
-      WriteDraxCurve(console, run.interface_file, run.selected_block_id, run.selected_column_id,
-                     run.curve_kind, run.curve_id, run.raw_point_count, run.output_unit_set);
-      break;
-    case kMqels:
-      WriteMqelsCurve(console, run.interface_file, run.selected_block_id, run.selected_column_id,
-                      run.curve_kind, run.curve_id, run.raw_point_count);
-      break;
-    default:
-      break;
-  }
 }
 
 void TellNotWritten(Console& console, const RunRecord& run) {
@@ -53,7 +27,8 @@ void TellNotWritten(Console& console, const RunRecord& run) {
 void WriteChosenCurve(Console& console, RunRecord& run, bool& refused) {
   UseOutputUnits(run);
   const SftHiheat before = SFT_HIHEAT;
-  WriteCurve(console, run);
+  run.chosen_curve.output_unit_set = run.output_unit_set;
+  FindInterface(run.interface_kind)->write(console, run.interface_file, run.chosen_curve);
   if (run.interface_file.commit()) {
     SFT_HIHEAT.NEWFILE = 0;
     console.blank_line();
@@ -66,6 +41,7 @@ void WriteChosenCurve(Console& console, RunRecord& run, bool& refused) {
   SFT_HIHEAT.NCOLD = before.NCOLD;
   SFT_HIHEAT.NEWFILE = before.NEWFILE;
   refused = true;
+  run.curve_not_written = true;
   TellNotWritten(console, run);
 }
 
@@ -75,10 +51,11 @@ enum class CyclesEnd { kFileComplete, kEndProgram };
 CyclesEnd RunCurveCycles(Console& console, RunRecord& run, bool& refused) {
   while (true) {
     UseDisplayUnits(run);
-    run.stage_result = kStageGoOn;
     switch (SelectBlock(console, run.selected_block_id, run.selected_model_type)) {
-      case BlockOutcome::kExit:
       case BlockOutcome::kNone:
+        run.unusable_run = true;
+        return CyclesEnd::kEndProgram;
+      case BlockOutcome::kExit:
         return CyclesEnd::kEndProgram;
       case BlockOutcome::kBlank: {
         console.blank_line();
@@ -95,6 +72,7 @@ CyclesEnd RunCurveCycles(Console& console, RunRecord& run, bool& refused) {
     if (IsDistravex(run.selected_model_type)) {
       const ColumnOutcome column =
           SelectColumn(console, run.selected_block_id, run.selected_column_id);
+      if (column == ColumnOutcome::kNone) run.unusable_run = true;
       if (column == ColumnOutcome::kExit || column == ColumnOutcome::kNone)
         return CyclesEnd::kEndProgram;
       if (column == ColumnOutcome::kBack) continue;
@@ -102,11 +80,11 @@ CyclesEnd RunCurveCycles(Console& console, RunRecord& run, bool& refused) {
       run.selected_column_id.clear();
     }
 
-    run.stage_result =
+    const CatalogueOutcome choice =
         SelectHcurve(console, run.selected_block_id, run.selected_column_id, run.display_unit_set,
-                     run.interface_kind, run.curve_kind, run.curve_id, run.raw_point_count);
-    if (run.stage_result == kStageEndProgram) return CyclesEnd::kEndProgram;
-    if (run.stage_result != kStageGoOn) continue;
+                     *FindInterface(run.interface_kind), run.chosen_curve);
+    if (choice == CatalogueOutcome::kExit) return CyclesEnd::kEndProgram;
+    if (choice == CatalogueOutcome::kBack) continue;
 
     WriteChosenCurve(console, run, refused);
 
@@ -130,12 +108,11 @@ void CloseInterfaceFile(Console& console, RunRecord& run, bool refused) {
     run.interface_file.close_and_delete();
     return;
   }
-  if (run.interface_kind == kQels) {
-    run.interface_file.write(R"("EXEC")");
-    run.interface_file.write(R"("FINI")");
-  }
+  for (std::string_view record : FindInterface(run.interface_kind)->closing_records)
+    run.interface_file.write(record);
   const bool committed = run.interface_file.commit();
   const bool closed = run.interface_file.close();  // false too after a refused commit
+  if (!committed || !closed) run.curve_not_written = true;
   if (!committed || (!closed && !refused)) TellNotWritten(console, run);
 }
 
@@ -150,7 +127,8 @@ void UseDisplayUnits(RunRecord& run) {
 
 // Writers get the output units with the interface's unit table; M-QELS plain SI.
 void UseOutputUnits(RunRecord& run) {
-  if (run.interface_kind == kMqels) {
+  const Interface* interface = FindInterface(run.interface_kind);
+  if (interface != nullptr && interface->always_si) {
     if (run.toolkit_unit_set == kSi) return;
     SetToolkitUnits(UnitSetName(kSi), run.unit_table, 0);
     run.toolkit_unit_set = kSi;

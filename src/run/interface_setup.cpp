@@ -12,19 +12,6 @@
 namespace curvex {
 namespace {
 
-// Tested in this order on the upper-cased answer; QELS and QERN need three
-// letters to be told apart.
-struct InterfaceTest {
-  std::string_view prefix;
-  InterfaceChoice choice;
-};
-constexpr InterfaceTest kInterfaces[] = {
-    {"M", {kMqels, ".mqf", 12, 6, true}},
-    {"QEL", {kQels, ".dat", 12, 10, false}},
-    {"D", {kDrax, ".dri", 13, 6, false}},
-    {"QER", {kQern, ".dat", 0, 24, false}},
-};
-
 constexpr std::string_view kInterfacePrompt =
     "Please enter the required interface. (D-RAX, QELS, M-QELS or QERN)";
 constexpr std::string_view kPointLimitPrompt =
@@ -40,12 +27,6 @@ void UseFullPath(Text<255>& file_name, const std::string& full_path) {
 
 }  // namespace
 
-const InterfaceChoice* RecogniseInterface(std::string_view upper_answer) {
-  for (const InterfaceTest& test : kInterfaces)
-    if (upper_answer.starts_with(test.prefix)) return &test.choice;
-  return nullptr;
-}
-
 Text<255> DefaultOutputFileName(std::string_view runid, std::string_view extension) {
   const std::string_view name = cut(runid);
   const std::size_t separator = name.find_last_of("/\\]:");
@@ -58,7 +39,7 @@ Text<255> DefaultOutputFileName(std::string_view runid, std::string_view extensi
 bool ChooseInterfaceAndUnits(Console& console, RunRecord& run) {
   Text<255> answer;
 
-  const InterfaceChoice* choice = nullptr;
+  const Interface* choice = nullptr;
   while (choice == nullptr) {
     if (ask(console, kInterfacePrompt, 6, answer) == kExitTyped) return false;
     TKUPPR(answer);
@@ -73,7 +54,7 @@ bool ChooseInterfaceAndUnits(Console& console, RunRecord& run) {
   else
     run.reset_flag = true;
 
-  if (run.interface_kind == kQern) {
+  if (choice->point_limit == 0) {
     while (true) {
       if (ask(console, kPointLimitPrompt, 2, answer) == kExitTyped) return false;
       const std::optional<std::int64_t> points = read_integer(answer.view(), 2);
@@ -103,10 +84,7 @@ bool ChooseInterfaceAndUnits(Console& console, RunRecord& run) {
         break;
     }
   }
-  // ENG needs no toolkit reset for QELS and QERN: their ENG tables leave the
-  // display quantities in plain ENG.
-  if (run.display_unit_set == kEng && (run.interface_kind == kQels || run.interface_kind == kQern))
-    run.reset_flag = false;
+  if (run.display_unit_set == kEng && choice->eng_keeps_display_units) run.reset_flag = false;
   if (run.output_unit_set == kNoUnitSet) run.output_unit_set = run.display_unit_set;
   run.unit_table = BuildUnitTable(run.interface_kind, run.output_unit_set);
 
@@ -129,7 +107,7 @@ bool OpenInterfaceFile(Console& console, RunRecord& run) {
         has_default ? "Please enter the output file name. (Default is " +
                           std::string(run.default_output_file_name.cut()) + ")"
                     : std::string("Please enter output file name without extension.");
-    const int code = ask(console, prompt, 80, answer);
+    const AskResult code = ask(console, prompt, 80, answer);
     if (code == kExitTyped) return false;
     if (code == kHelpShown) continue;
     if (!answer.blank()) {
@@ -153,7 +131,7 @@ bool OpenInterfaceFile(Console& console, RunRecord& run) {
           tell_exists = false;
         }
         console.blank_line();
-        const int reply = ask(console, "Do you want to overwrite it? (Y/N)", 3, answer);
+        const AskResult reply = ask(console, "Do you want to overwrite it? (Y/N)", 3, answer);
         if (reply == kExitTyped) return false;
         if (reply == kHelpShown) {
           tell_exists = true;
@@ -182,6 +160,7 @@ bool OpenInterfaceFile(Console& console, RunRecord& run) {
     UseFullPath(run.output_file_name, ResolveFullPath(std::string(run.output_file_name.cut())));
     console.blank_line();
     console.message({"File ", run.output_file_name.cut(), " opened for output."});
+    console.note_interface_file(run.output_file_name.cut());
 
     std::int64_t status = 0;
     TKINIT(UnitSetName(run.display_unit_set), 1, kSummaryChannel, 3, run.property_number_file_path,
@@ -189,6 +168,7 @@ bool OpenInterfaceFile(Console& console, RunRecord& run) {
     if (status != 0) {
       console.blank_line();
       console.message({"Error initializing summary file toolkit."});
+      run.unusable_run = true;
       return false;
     }
     TKINFO(SFT_HIINFO.release, SFT_HIINFO.run_name, SFT_HIINFO.run_date, SFT_HIINFO.run_text,
@@ -196,6 +176,7 @@ bool OpenInterfaceFile(Console& console, RunRecord& run) {
     if (SFT_HIINFI.block_count < 1) {
       console.blank_line();
       console.message({"No blocks found in summary file."});
+      run.unusable_run = true;
       return false;
     }
     run.toolkit_unit_set = run.display_unit_set;

@@ -7,24 +7,11 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "run/interfaces.h"
 #include "run/run_record.h"
 #include "text/text.h"
 
 namespace curvex {
-
-// What the answer to the interface question fixes.
-struct InterfaceChoice {
-  std::int64_t kind;
-  std::string_view extension;  // default extension of the interface file
-  std::int64_t point_limit;    // 0 for QERN, whose limit is asked
-  std::int64_t curve_limit;
-  bool always_si;  // the file is written in SI whatever the display units
-};
-
-// The interface an upper-cased answer names: first letter M (M-QELS), first
-// three letters QEL (QELS), first letter D (D-RAX), first three letters QER
-// (QERN), tested in this order. nullptr when it names none.
-const InterfaceChoice* RecogniseInterface(std::string_view upper_answer);
 
 // The default output file name for a runid: the part after its last "/", "\",
 // "]" or ":" (the whole runid when there is none) followed by the extension;

@@ -53,7 +53,7 @@ TEST(RecogniseInterface, TestsTheUpperCasedAnswerInOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("'" + c.answer + "'");
-    const InterfaceChoice* choice = RecogniseInterface(c.answer);
+    const Interface* choice = RecogniseInterface(c.answer);
     if (c.kind == 0) {
       EXPECT_EQ(choice, nullptr);
     } else {
@@ -79,7 +79,7 @@ TEST(RecogniseInterface, FixesExtensionAndLimitsOfEachInterface) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
-    const InterfaceChoice* choice = RecogniseInterface(c.answer);
+    const Interface* choice = RecogniseInterface(c.answer);
     ASSERT_NE(choice, nullptr);
     EXPECT_EQ(choice->extension, c.extension);
     EXPECT_EQ(choice->point_limit, c.point_limit);

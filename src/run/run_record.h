@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "console/interface_file.h"
+#include "curves/chosen_curve.h"
 #include "run/unit_tables.h"
 #include "text/text.h"
 
@@ -25,11 +26,6 @@ enum UnitSet : std::int64_t {
   kMet = 3,
 };
 
-// Stage results of the selection stages.
-inline constexpr std::int64_t kStageGoOn = 0;
-inline constexpr std::int64_t kStageBackToBlocks = 1;
-inline constexpr std::int64_t kStageEndProgram = -1;
-
 struct RunRecord {
   Text<255> runid;
   Text<255> property_number_file_path;
@@ -47,10 +43,12 @@ struct RunRecord {
   Text<128> selected_block_id;
   Text<12> selected_model_type;
   Text<8> selected_column_id;
-  Text<16> curve_kind;
-  std::int64_t curve_id = 0;
-  std::int64_t raw_point_count = 0;
-  std::int64_t stage_result = kStageGoOn;
+  ChosenCurve chosen_curve;  // the catalogue's choice, handed to the writer
+
+  // How the run went, for the exit status: the run could not be used (no
+  // toolkit, no blocks, no usable Hcurves), a curve could not be written.
+  bool unusable_run = false;
+  bool curve_not_written = false;
 
   InterfaceFile interface_file;  // opened and closed by the driver only
 };

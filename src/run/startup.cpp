@@ -33,7 +33,7 @@ std::string WithoutCarriageReturn(std::string line) {
 bool AskForRunid(Console& console, Text<255>& runid) {
   for (;;) {
     Text<255> answer;
-    const int code = ask(console, "Please enter the VELMORSIM runid.", 80, answer);
+    const AskResult code = ask(console, "Please enter the VELMORSIM runid.", 80, answer);
     if (code == kExitTyped) return false;
     if (code == kHelpShown || answer.blank()) continue;
     runid = answer;  // as typed, leading blanks included

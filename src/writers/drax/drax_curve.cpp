@@ -3,44 +3,21 @@
 #include <algorithm>
 
 #include "curves/shared_records.h"
-#include "toolkit/toolkit.h"
+#include "writers/common/property_request.h"
 
 namespace curvex {
 
-std::int64_t RequestDraxProperty(const DraxCurveAddress& address, std::int64_t raw_points,
-                                 const Text<12>& name, const Text<8>& phase, const Text<4>& basis,
-                                 std::span<double> values) {
-  const Text<8> qualifier8;
-  const Text<4> qualifier4;
-  Text<12> unused;
-  Text<16> unit_label;
-  std::int64_t status = 0;
-  TKHCPR(address.block_id, address.column_id, address.curve_kind, address.curve_id, raw_points,
-         name, qualifier8, phase, qualifier8, qualifier4, basis, values, unused, unit_label,
-         status);
-  return status;
-}
-
-void ReportUnfoundProperty(Console& console, const Text<12>& name, const Text<8>& phase,
-                           const Text<4>& basis) {
-  if (basis.blank()) {
-    console.message({"Unable to find property", " name=", name.cut(), " phase=", phase.cut()});
-  } else {
-    console.message({"Unable to find property", " name=", name.cut(), " phase=", phase.cut(),
-                     " basis=", basis.cut()});
-  }
-}
-
-DraxCurve::DraxCurve(Console& console, InterfaceFile& file, const DraxCurveAddress& address)
-    : console(console), file(file), address(address), request(kMaxCurvePoints, kMissingValue) {}
+DraxCurve::DraxCurve(Console& console, InterfaceFile& file, const ChosenCurve& chosen)
+    : console(console), file(file), chosen(chosen), request(kMaxCurvePoints, kMissingValue) {}
 
 std::int64_t DraxCurve::point_span() const {
-  return std::clamp<std::int64_t>(raw_points, 0, static_cast<std::int64_t>(request.size()));
+  return std::clamp<std::int64_t>(chosen.raw_point_count, 0,
+                                  static_cast<std::int64_t>(request.size()));
 }
 
 bool DraxCurve::request_property(const Text<12>& name, const Text<8>& phase, const Text<4>& basis) {
   std::fill(request.begin(), request.end(), kMissingValue);
-  if (RequestDraxProperty(address, raw_points, name, phase, basis, request) == 0) return true;
+  if (RequestProfile(chosen, name, phase, basis, request)) return true;
   report_unfound(name, phase, basis);
   return false;
 }

@@ -9,39 +9,22 @@
 
 #include "console/console.h"
 #include "console/interface_file.h"
+#include "curves/chosen_curve.h"
 #include "text/text.h"
 
 namespace curvex {
 
-struct DraxCurveAddress {
-  Text<128> block_id;
-  Text<8> column_id;
-  Text<16> curve_kind;
-  std::int64_t curve_id = 0;
-};
-
-// Requests a property profile of the curve for its raw point count into
-// values; returns the toolkit's status (0 found). The qualifiers are blank.
-std::int64_t RequestDraxProperty(const DraxCurveAddress& address, std::int64_t raw_points,
-                                 const Text<12>& name, const Text<8>& phase, const Text<4>& basis,
-                                 std::span<double> values);
-
-// "Unable to find property name=... phase=..." and, for a request with a basis,
-// " basis=...".
-void ReportUnfoundProperty(Console& console, const Text<12>& name, const Text<8>& phase,
-                           const Text<4>& basis);
-
 struct DraxCurve {
   // The request array has room for every point a curve may have.
-  DraxCurve(Console& console, InterfaceFile& file, const DraxCurveAddress& address);
+  DraxCurve(Console& console, InterfaceFile& file, const ChosenCurve& chosen);
 
   Console& console;
   InterfaceFile& file;
-  DraxCurveAddress address;
-  std::int64_t raw_points = 0;     // as the toolkit reported them
+  ChosenCurve chosen;              // its raw point count as the bubble point check left it
   std::int64_t usable_points = 0;  // after suppressed error points were dropped
   Text<1> side = "H";              // "H" or "C"
   std::int64_t application_type = 0;
+  bool drop_error_points = false;  // the user chose to suppress the points with calculation errors
   bool missing_property = false;
   std::vector<double> request;  // one value per point
 

@@ -5,12 +5,15 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "console/ask.h"
 #include "curves/bubble_point_check.h"
 #include "curves/shared_records.h"
 #include "toolkit/toolkit.h"
+#include "writers/common/writer_questions.h"
 #include "writers/drax/drax_curve.h"
+#include "writers/drax/drax_property_tables.h"
 
 namespace curvex {
 
@@ -18,22 +21,19 @@ namespace {
 
 constexpr int kHeadingLines = 5;
 
+constexpr std::string_view kHeadingIntro[] = {
+    "You may provide an optional heading for the problem.",
+    "This may up to five lines of up to 75 characters per line.",
+    "A blank line terminates the heading.",
+};
+
 // The optional heading of a new file: up to five lines, ended by a blank one.
 void WriteHeading(Console& console, InterfaceFile& file) {
-  console.blank_line();
-  console.message({"You may provide an optional heading for the problem."});
-  console.message({"This may up to five lines of up to 75 characters per line."});
-  console.message({"A blank line terminates the heading."});
-  console.blank_line();
-  for (int line = 1; line <= kHeadingLines; ++line) {
-    const std::string prompt = std::to_string(line);
-    Text<76> heading;
-    while (ask(console, prompt, 75, heading) == kHelpShown) {
-    }
-    if (heading.blank()) return;
-    const std::string letter(1, "ABCDE"[line - 1]);
+  const std::vector<Text<76>> lines = AskHeadingLines(console, kHeadingIntro, 75, kHeadingLines);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string letter(1, "ABCDE"[i]);
     file.write(R"("HEADING", A1, "=")", {letter});
-    file.write("A76", {heading});
+    file.write("A76", {lines[i]});
   }
 }
 
@@ -41,10 +41,7 @@ void WriteHeading(Console& console, InterfaceFile& file) {
 void WriteFluidName(Console& console, InterfaceFile& file, bool hot) {
   const std::string_view prompt = hot ? "Enter the hot fluid name. 19 characters maximum."
                                       : "Enter the cold fluid name. 19 characters maximum.";
-  Text<76> name;
-  do {
-    console.blank_line();
-  } while (ask(console, prompt, 19, name) == kHelpShown);
+  const Text<76> name = AskText(console, prompt, 19, " ");
   if (name.blank()) return;
   file.write(hot ? R"("NAFLHSXX=")" : R"("NAFLCSXX=")");
   file.write("A20", {name});
@@ -55,7 +52,7 @@ void WriteFluidName(Console& console, InterfaceFile& file, bool hot) {
 std::int64_t ApplicationType(Console& console, std::int64_t output_unit_set) {
   if (SFT_HIPHSE.IPHASE == 0) return kLiquidOnly;
   if (SFT_HIPHSE.IPHASE == 1) return kVapourOnly;
-  const double limit = output_unit_set == 2 ? 10.0 : 6.0;  // degrees F in ENG files
+  const double limit = DraxComplexLimit(output_unit_set);
   if (std::fabs(SFT_HIPHSE.TIN - SFT_HIPHSE.TOUT) > limit) return kTwoPhaseComplex;
   Text<4> answer;
   Text<76> pause;
@@ -89,9 +86,8 @@ std::int64_t UnitSystemCode(std::int64_t output_unit_set) {
 
 }  // namespace
 
-void WriteDraxCurve(Console& console, InterfaceFile& file, const Text<128>& block_id,
-                    const Text<8>& column_id, const Text<16>& curve_kind, std::int64_t curve_id,
-                    std::int64_t& raw_point_count, std::int64_t output_unit_set) {
+void WriteDraxCurve(Console& console, InterfaceFile& file, const ChosenCurve& chosen) {
+  const std::int64_t output_unit_set = chosen.output_unit_set;
   const bool new_file = (SFT_HIHEAT.NEWFILE & 1) != 0;
   if (new_file) {
     file.write(R"("KORVENXX=1")");
@@ -101,8 +97,9 @@ void WriteDraxCurve(Console& console, InterfaceFile& file, const Text<128>& bloc
 
   std::int64_t usable_point_count = 0;
   std::int64_t two_phase_marker = 0;
-  CheckBubblePoints(console, block_id, column_id, curve_kind, curve_id, raw_point_count,
-                    usable_point_count, two_phase_marker);
+  DraxCurve curve(console, file, chosen);
+  CheckBubblePoints(console, chosen.block_id, chosen.column_id, chosen.curve_kind, chosen.curve_id,
+                    curve.chosen.raw_point_count, usable_point_count, two_phase_marker);
 
   const bool hot = SFT_HIPHSE.IHOT == 1;
   if (hot)
@@ -111,10 +108,9 @@ void WriteDraxCurve(Console& console, InterfaceFile& file, const Text<128>& bloc
     ++SFT_HIHEAT.NCOLD;
   WriteFluidName(console, file, hot);
 
-  DraxCurve curve(console, file, DraxCurveAddress{block_id, column_id, curve_kind, curve_id});
-  curve.raw_points = raw_point_count;
   curve.usable_points = usable_point_count;
   curve.side = hot ? "H" : "C";
+  curve.drop_error_points = SFT_HIPROP.SUPPRESS == 1;
   curve.application_type = ApplicationType(console, output_unit_set);
 
   file.write(R"("TYAP", A1, "SXX=", I1)", {curve.side, curve.application_type});

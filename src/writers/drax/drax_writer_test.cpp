@@ -101,8 +101,8 @@ class DraxWriterTest : public ::testing::Test {
   std::string Write(const std::string& answers) {
     test_support::ScriptedConsole session(answers);
     try {
-      WriteDraxCurve(session.console, file_, block_, column_, kind_, curve_id_, raw_points_,
-                     unit_set_);
+      WriteDraxCurve(session.console, file_,
+                     ChosenCurve{block_, column_, kind_, curve_id_, raw_points_, unit_set_});
     } catch (const EndOfConsoleInput&) {
       ADD_FAILURE() << "the writer asked more than was answered; console:\n"
                     << session.transcript();

@@ -1,16 +1,12 @@
 // The M-QELS SI card file writer: appends one Hcurve per call, always in SI.
 #pragma once
 
-#include <cstdint>
-
 #include "console/console.h"
 #include "console/interface_file.h"
-#include "text/text.h"
+#include "curves/chosen_curve.h"
 
 namespace curvex {
 
-void WriteMqelsCurve(Console& console, InterfaceFile& file, const Text<128>& block_id,
-                     const Text<8>& column_id, const Text<16>& curve_kind, std::int64_t curve_id,
-                     std::int64_t& raw_point_count);
+void WriteMqelsCurve(Console& console, InterfaceFile& file, const ChosenCurve& chosen);
 
 }  // namespace curvex

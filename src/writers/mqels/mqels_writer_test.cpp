@@ -48,7 +48,8 @@ TEST_F(MqelsWriter, WritesWholeFilesInSiWithPressuresInThousands) {
     ASSERT_NO_FATAL_FAILURE(expect_whole_file(
         s.expected, ".mqf", 6, kPlainSi, s.curves, s.answers,
         [](Console& console, InterfaceFile& file, std::int64_t id, std::int64_t raw_point_count) {
-          WriteMqelsCurve(console, file, "E-101", "", "HCURVE", id, raw_point_count);
+          WriteMqelsCurve(console, file,
+                          ChosenCurve{"E-101", "", "HCURVE", id, raw_point_count, 1});
         }));
   }
 }
@@ -61,7 +62,8 @@ TEST_F(MqelsWriter, ASecondCurveOfASideGetsNoProcessCards) {
     std::int64_t raw_point_count = 0;
     choose_curve(1, raw_point_count);
     kPlainSi.apply();
-    WriteMqelsCurve(session.console, file, "E-101", "", "HCURVE", 1, raw_point_count);
+    WriteMqelsCurve(session.console, file,
+                    ChosenCurve{"E-101", "", "HCURVE", 1, raw_point_count, 1});
     SFT_HIHEAT.NEWFILE = 0;
   }
   EXPECT_EQ(SFT_HIHEAT.NCOLD, 2);
@@ -106,7 +108,7 @@ TEST_F(MqelsWriter, HelpAtAWriterQuestionAsksTheSameQuestionAgain) {
   std::int64_t raw_point_count = 0;
   choose_curve(1, raw_point_count);
   kPlainSi.apply();
-  WriteMqelsCurve(session.console, file, "E-101", "", "HCURVE", 1, raw_point_count);
+  WriteMqelsCurve(session.console, file, ChosenCurve{"E-101", "", "HCURVE", 1, raw_point_count, 1});
   const std::string process =
       " Please enter a process name (up to 53 characters) for the cold side.\n > ";
   const std::string expected_start =

@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "console/ask.h"
 #include "console/record.h"
 #include "curves/curve_values.h"
 #include "curves/shared_records.h"
-#include "toolkit/toolkit.h"
+#include "writers/common/property_request.h"
 
 namespace curvex {
 
@@ -66,8 +65,8 @@ std::string card(std::string_view code, const NumberForm& form, std::span<const 
 void write_cards(Console& console, InterfaceFile& file, std::int64_t usable_count,
                  std::int64_t raw_count, std::span<const std::int64_t> kept,
                  std::span<double> values, const Text<4>& card_code, double divisor,
-                 char number_form, bool report_missing) {
-  if (SFT_HIPROP.SUPPRESS == 1)
+                 char number_form, bool drop_error_points, bool report_missing) {
+  if (drop_error_points)
     DropErrorPoints(raw_count, usable_count, values, SFT_HIPROP.PTSTAT, SFT_HIPROP.ERRMARK);
 
   const NumberForm form = number_form_of(number_form);
@@ -86,54 +85,25 @@ void not_found(Console& console, InterfaceFile& file, std::span<const std::int64
   file.write("A4", {card_code});
   if (kept.size() > kValuesPerCard) file.write("A4", {continuation_code(card_code)});
   missing_property_flag = -1;
-  if (basis.blank())
-    console.message(
-        {"Unable to find property", " name=", property_name.cut(), " phase=", phase.cut()});
-  else
-    console.message({"Unable to find property", " name=", property_name.cut(),
-                     " phase=", phase.cut(), " basis=", basis.cut()});
-}
-
-// Fetches one liquid phase of the property into `into`; it is available when
-// found with a value present at some kept point.
-bool fetch_liquid_phase(const CurveAddress& curve, std::int64_t raw_count,
-                        const Text<12>& property_name, const Text<4>& basis, const Text<8>& phase,
-                        std::span<double> into, std::span<const std::int64_t> kept) {
-  Text<12> unused;
-  Text<16> label;
-  std::int64_t status = -1;
-  TKHCPR(curve.block_id, curve.column_id, curve.curve_kind, curve.curve_id, raw_count,
-         property_name, Text<8>(), phase, Text<8>(), Text<4>(), basis, into, unused, label, status);
-  return status == 0 && ClassifyMissing(into, kept) != 1;
-}
-
-// Asks until the answer starts with 1 or 2; EXIT, QUIT and help ask again.
-bool user_takes_second_liquid_phase(Console& console, const Text<12>& property_name) {
-  for (;;) {
-    console.blank_line();
-    console.message({" Two liquid phases are available for propert", "y ", property_name});
-    Text<80> answer;
-    ask(console, " Do you wish to write LIQUID phase 1 or 2 ? (1/2)", 3, answer);
-    if (answer[0] == '1') return false;
-    if (answer[0] == '2') return true;
-  }
+  ReportUnfoundProperty(console, property_name, phase, basis);
 }
 
 }  // namespace
 
 void WritePropertyCards(Console& console, InterfaceFile& file, std::int64_t usable_count,
-                        std::int64_t raw_count, std::span<const std::int64_t> kept,
-                        std::span<double> values, std::int64_t fetch_status,
+                        std::span<const std::int64_t> kept, std::span<double> values, bool found,
                         const Text<12>& property_name, const Text<8>& phase, const Text<4>& basis,
-                        std::int64_t& missing_property_flag, const CurveAddress& curve,
-                        const Text<4>& card_code, double divisor, char number_form) {
+                        bool drop_error_points, std::int64_t& missing_property_flag,
+                        const ChosenCurve& curve, const Text<4>& card_code, double divisor,
+                        char number_form) {
+  const std::int64_t raw_count = curve.raw_point_count;
   kept = kept.first(std::min(kept.size(), 2 * kValuesPerCard));
   auto write = [&](bool report) {
     write_cards(console, file, usable_count, raw_count, kept, values, card_code, divisor,
-                number_form, report);
+                number_form, drop_error_points, report);
   };
 
-  if (fetch_status != 0) {
+  if (!found) {
     not_found(console, file, kept, property_name, phase, basis, missing_property_flag, card_code);
     return;
   }
@@ -143,13 +113,13 @@ void WritePropertyCards(Console& console, InterfaceFile& file, std::int64_t usab
     return;
   }
   switch (ClassifyMissing(values, kept)) {
-    case 0:
+    case MissingValues::kNone:
       write(false);
       return;
-    case 2:
+    case MissingValues::kSome:
       write(true);
       return;
-    default:
+    case MissingValues::kAll:
       break;
   }
 
@@ -158,18 +128,15 @@ void WritePropertyCards(Console& console, InterfaceFile& file, std::int64_t usab
   const std::size_t points =
       std::min(values.size(), static_cast<std::size_t>(std::max<std::int64_t>(raw_count, 0)));
   std::vector<double> second(points, kMissingValue);
-  const bool first_available =
-      fetch_liquid_phase(curve, raw_count, property_name, basis, "LIQUID1", values, kept);
-  const bool second_available =
-      fetch_liquid_phase(curve, raw_count, property_name, basis, "LIQUID2", second, kept);
-
-  if (!first_available && !second_available) {
+  const LiquidPhase choice = ChooseLiquidPhase(
+      console, curve, property_name, basis, values, second,
+      [&](std::span<const double> v) { return ClassifyMissing(v, kept) != MissingValues::kAll; },
+      kLiquidPhaseLead);
+  if (choice == LiquidPhase::kNeither) {
     not_found(console, file, kept, property_name, phase, basis, missing_property_flag, card_code);
     return;
   }
-  const bool take_second = !first_available || (second_available && user_takes_second_liquid_phase(
-                                                                        console, property_name));
-  if (take_second) std::copy(second.begin(), second.end(), values.begin());
+  if (choice == LiquidPhase::kSecond) std::copy(second.begin(), second.end(), values.begin());
   write(false);
 }
 

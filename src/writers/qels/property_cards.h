@@ -8,17 +8,10 @@
 
 #include "console/console.h"
 #include "console/interface_file.h"
+#include "curves/chosen_curve.h"
 #include "text/text.h"
 
 namespace curvex {
-
-// The curve a profile belongs to, as the toolkit addresses it.
-struct CurveAddress {
-  Text<128> block_id;
-  Text<8> column_id;
-  Text<16> curve_kind;
-  std::int64_t curve_id = 0;
-};
 
 // Number forms of the card values: 'F' F10.5, 'E' E12.5, any other letter G10.4.
 inline constexpr char kFixedForm = 'F';
@@ -26,18 +19,19 @@ inline constexpr char kExponentialForm = 'E';
 inline constexpr char kGeneralForm = 'G';
 
 // Writes the cards of one profile. `values` holds the property at the raw
-// points 1..raw_count as fetched (status `fetch_status`); `kept` holds the
-// usable point numbers to write (at most 12). A profile the toolkit did not
-// deliver gets its bare card codes, a console line naming it and the missing
-// property flag set to -1. An all-missing LIQUID profile is taken from the
-// LIQUID1 or LIQUID2 phase (asking the user when both exist). Values of
-// suppressed error points are dropped from `values` before the kept points
-// are read; values are divided by `divisor` when it exceeds 1e-4.
+// points 1..the curve's raw point count as requested (`found` whether the
+// toolkit delivered it); `kept` holds the usable point numbers to write (at
+// most 12). A profile the toolkit did not deliver gets its bare card codes, a
+// console line naming it and the missing property flag set to -1. An
+// all-missing LIQUID profile is taken from the LIQUID1 or LIQUID2 phase (asking
+// the user when both exist). With drop_error_points the values of the
+// suppressed error points are dropped from `values` before the kept points are
+// read; values are divided by `divisor` when it exceeds 1e-4.
 void WritePropertyCards(Console& console, InterfaceFile& file, std::int64_t usable_count,
-                        std::int64_t raw_count, std::span<const std::int64_t> kept,
-                        std::span<double> values, std::int64_t fetch_status,
+                        std::span<const std::int64_t> kept, std::span<double> values, bool found,
                         const Text<12>& property_name, const Text<8>& phase, const Text<4>& basis,
-                        std::int64_t& missing_property_flag, const CurveAddress& curve,
-                        const Text<4>& card_code, double divisor, char number_form);
+                        bool drop_error_points, std::int64_t& missing_property_flag,
+                        const ChosenCurve& curve, const Text<4>& card_code, double divisor,
+                        char number_form);
 
 }  // namespace curvex

@@ -34,15 +34,16 @@ struct Written {
 
 Written write_cards(const std::vector<double>& values, std::vector<std::int64_t> kept,
                     std::int64_t status, const char* phase, const char* basis, const char* code,
-                    double divisor, char form, const CurveAddress& curve = {},
+                    double divisor, char form, const ChosenCurve& curve = {},
                     const char* name = "RHOMX", const std::string& answers = "") {
   test_support::ScriptedConsole session(answers);
   InterfaceFile file;  // not opened: the records stay pending
   std::vector<double> work = values;
   Written w;
-  WritePropertyCards(session.console, file, static_cast<std::int64_t>(work.size()),
-                     static_cast<std::int64_t>(work.size()), kept, work, status, name, phase, basis,
-                     w.flag, curve, code, divisor, form);
+  ChosenCurve at = curve;
+  at.raw_point_count = static_cast<std::int64_t>(work.size());
+  WritePropertyCards(session.console, file, static_cast<std::int64_t>(work.size()), kept, work,
+                     status == 0, name, phase, basis, false, w.flag, at, code, divisor, form);
   w.file = file.pending();
   w.console = session.transcript();
   return w;
@@ -244,7 +245,6 @@ TEST(PropertyCards, APropertyNotFoundLeavesItsBareCardCodes) {
 TEST(PropertyCards, DropsSuppressedErrorPointsBeforeReadingTheKeptPoints) {
   // Statuses 0 0 1 0 and the mark on point 3: the values of points 1, 2 and 4
   // move to positions 1 to 3.
-  SFT_HIPROP.SUPPRESS = 1;
   SFT_HIPROP.PTSTAT[2] = 1;
   SFT_HIPROP.ERRMARK[2] = -1;
   test_support::ScriptedConsole session;
@@ -252,9 +252,9 @@ TEST(PropertyCards, DropsSuppressedErrorPointsBeforeReadingTheKeptPoints) {
   std::vector<double> values = {10, 20, 30, 40};
   std::int64_t flag = 0;
   const std::vector<std::int64_t> kept = {1, 2, 3};
-  WritePropertyCards(session.console, file, 3, 4, kept, values, 0, "RHOMX", "LIQUID", "MASS", flag,
-                     {}, "312 ", 0, 'G');
-  SFT_HIPROP.SUPPRESS = 0;
+  const ChosenCurve curve{"", "", "", 0, 4, 1};
+  WritePropertyCards(session.console, file, 3, kept, values, true, "RHOMX", "LIQUID", "MASS", true,
+                     flag, curve, "312 ", 0, 'G');
   SFT_HIPROP.PTSTAT[2] = 0;
   SFT_HIPROP.ERRMARK[2] = 0;
   EXPECT_EQ(file.pending(), "312   10.00      20.00      40.00     \n");
@@ -274,7 +274,7 @@ class TwoLiquidPhases : public testing::Test {
 
   // Fetches the LIQUID profile as the profile section does, then writes its card.
   static Written liquid_card(const char* name, const char* basis, const std::string& answers = "") {
-    const CurveAddress curve{"E-201", "", "HCURVE", 1};
+    const ChosenCurve curve{"E-201", "", "HCURVE", 1};
     std::vector<double> values(4, -1.0);
     Text<12> unused;
     Text<16> label;

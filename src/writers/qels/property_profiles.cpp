@@ -9,80 +9,24 @@
 
 #include "curves/point_thinning.h"
 #include "curves/shared_records.h"
-#include "toolkit/toolkit.h"
+#include "writers/common/property_request.h"
+#include "writers/qels/property_card_table.h"
 
 namespace curvex {
 
 namespace {
 
-enum class Group { kLiquid, kWholeStream, kVapour };
-
-enum class CommentLabel {
-  kTemperature,  // the first character of the temperature label
-  kUnits,        // the 16 characters of the label the fetch returned
-  kNone,
-};
-
-struct CardRow {
-  const char* code;
-  Group group;
-  const char* property;  // nullptr: the curve's own temperatures
-  const char* phase;
-  const char* basis;
-  const char* comment;  // QELS comment record, before its label
-  CommentLabel label;
-  char mqels_form;
-  double mqels_divisor;  // 0: none
-};
-
-constexpr std::array<CardRow, 14> kCards = {{
-    {"311 ", Group::kLiquid, nullptr, "", "", "* LIQUID PHASE TEMPERATURE ",
-     CommentLabel::kTemperature, kFixedForm, 0},
-    {"312 ", Group::kLiquid, "RHOMX", "LIQUID", "MASS", "* LIQUID PHASE DENSITY ",
-     CommentLabel::kUnits, kExponentialForm, 0},
-    {"313 ", Group::kLiquid, "CPMX", "LIQUID", "MASS", "* LIQUID PHASE HEAT CAPACITY ",
-     CommentLabel::kUnits, kExponentialForm, 1000},
-    {"314 ", Group::kLiquid, "MUMX", "LIQUID", "", "* LIQUID PHASE VISCOSITY ",
-     CommentLabel::kUnits, kExponentialForm, 0},
-    {"315 ", Group::kLiquid, "KMX", "LIQUID", "", "* LIQUID PHASE THERMAL CONDUCTIVITY ",
-     CommentLabel::kUnits, kExponentialForm, 1000},
-    {"316 ", Group::kLiquid, "SIGMAMX", "LIQUID", "", "* LIQUID PHASE SURFACE TENSION ",
-     CommentLabel::kUnits, kExponentialForm, 0},
-    {"321 ", Group::kWholeStream, nullptr, "", "", "* TEMPERATURE ", CommentLabel::kTemperature,
-     kFixedForm, 0},
-    {"322 ", Group::kWholeStream, "HMX", "TOTAL", "MASS", "* ENTHALPY ", CommentLabel::kUnits,
-     kExponentialForm, 1000},
-    {"323 ", Group::kWholeStream, "MASSVFRA", "TOTAL", "MASS", "* QUALITY", CommentLabel::kNone,
-     kExponentialForm, 0},
-    {"331 ", Group::kVapour, nullptr, "", "", "* VAPOUR PHASE TEMPERATURE ",
-     CommentLabel::kTemperature, kFixedForm, 0},
-    {"332 ", Group::kVapour, "RHOMX", "VAPOR", "MASS", "* VAPOUR PHASE DENSITY ",
-     CommentLabel::kUnits, kExponentialForm, 0},
-    {"333 ", Group::kVapour, "CPMX", "VAPOR", "MASS", "* VAPOUR PHASE HEAT CAPACITY ",
-     CommentLabel::kUnits, kExponentialForm, 1000},
-    {"334 ", Group::kVapour, "MUMX", "VAPOR", "", "* VAPOUR PHASE VISCOSITY ", CommentLabel::kUnits,
-     kExponentialForm, 0},
-    {"335 ", Group::kVapour, "KMX", "VAPOR", "", "* VAPOUR PHASE THERMAL CONDUCTIVITY ",
-     CommentLabel::kUnits, kExponentialForm, 1000},
-}};
-
 // Liquid exists from the first special point of a hot curve on and up to the
 // second special point of a cold one; vapour the other way round.
-int thinning_mode(Group group, bool hot) {
+ThinningMode thinning_mode(Group group, bool hot) {
   switch (group) {
     case Group::kLiquid:
-      return hot ? 1 : 2;
+      return hot ? ThinningMode::kFromFirstSpecial : ThinningMode::kToSecondSpecial;
     case Group::kVapour:
-      return hot ? 2 : 1;
+      return hot ? ThinningMode::kToSecondSpecial : ThinningMode::kFromFirstSpecial;
     default:
-      return 0;
+      return ThinningMode::kWholeCurve;
   }
-}
-
-bool group_written(Group group, std::int64_t phase_state) {
-  if (group == Group::kLiquid) return phase_state != 1;  // not vapour only
-  if (group == Group::kVapour) return phase_state != 0;  // not liquid only
-  return true;
 }
 
 std::string comment_record(const CardRow& row, const Text<16>& temperature_label,
@@ -97,9 +41,10 @@ std::string comment_record(const CardRow& row, const Text<16>& temperature_label
 }  // namespace
 
 void WritePropertyProfiles(Console& console, InterfaceFile& file, CardFile kind,
-                           const CurveAddress& curve, std::int64_t raw_count,
-                           std::int64_t usable_count, const Text<16>& temperature_label,
+                           const ChosenCurve& curve, std::int64_t usable_count,
+                           bool drop_error_points, const Text<16>& temperature_label,
                            std::int64_t& missing_property_flag) {
+  const std::int64_t raw_count = curve.raw_point_count;
   const SftHiphse& phase = SFT_HIPHSE;
   const bool hot = phase.IHOT == 1;
   const std::int64_t first_special = hot ? phase.IDEW : phase.IBUBBLE;
@@ -112,7 +57,7 @@ void WritePropertyProfiles(Console& console, InterfaceFile& file, CardFile kind,
   std::array<std::int64_t, 20> kept_list{};
 
   for (Group group : {Group::kLiquid, Group::kWholeStream, Group::kVapour}) {
-    if (!group_written(group, phase.IPHASE)) continue;
+    if (!CardGroupWritten(group, phase.IPHASE)) continue;
     const std::int64_t kept_count =
         ThinPoints(first_special, second_special, usable_count, SFT_HIHEAT.MAXPTS,
                    thinning_mode(group, hot), kept_list);
@@ -126,29 +71,23 @@ void WritePropertyProfiles(Console& console, InterfaceFile& file, CardFile kind,
 
       if (row.property == nullptr) {
         // The temperatures were freed of error points by the bubble point check.
-        const std::int64_t suppress = SFT_HIPROP.SUPPRESS;
-        SFT_HIPROP.SUPPRESS = 0;
         if (qels) file.write_raw(comment_record(row, temperature_label, Text<16>()));
-        WritePropertyCards(console, file, usable_count, raw_count, kept,
-                           std::span<double>(SFT_HIPROP.TEMP, points), 0, Text<12>(), Text<8>(),
-                           Text<4>(), missing_property_flag, curve, row.code, divisor, form);
-        SFT_HIPROP.SUPPRESS = suppress;
+        WritePropertyCards(console, file, usable_count, kept,
+                           std::span<double>(SFT_HIPROP.TEMP, points), true, Text<12>(), Text<8>(),
+                           Text<4>(), false, missing_property_flag, curve, row.code, divisor, form);
         continue;
       }
 
       const Text<12> property = row.property;
       const Text<8> fetch_phase = row.phase;
       const Text<4> basis = row.basis;
-      Text<12> unused;
       Text<16> units_label;
-      std::int64_t status = -1;
-      TKHCPR(curve.block_id, curve.column_id, curve.curve_kind, curve.curve_id, raw_count, property,
-             Text<8>(), fetch_phase, Text<8>(), Text<4>(), basis, values, unused, units_label,
-             status);
+      const bool found = RequestProfile(curve, property, fetch_phase, basis, values, units_label);
       if (qels) file.write_raw(comment_record(row, temperature_label, units_label));
-      WritePropertyCards(console, file, usable_count, raw_count, kept,
-                         std::span<double>(values.data(), points), status, property, fetch_phase,
-                         basis, missing_property_flag, curve, row.code, divisor, form);
+      WritePropertyCards(console, file, usable_count, kept,
+                         std::span<double>(values.data(), points), found, property, fetch_phase,
+                         basis, drop_error_points, missing_property_flag, curve, row.code, divisor,
+                         form);
     }
   }
 

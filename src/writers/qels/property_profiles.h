@@ -18,12 +18,13 @@ enum class CardFile {
 };
 
 // Writes the section for the curve that CheckBubblePoints has just loaded
-// (SFT_HIPHSE, TEMP) with the point limit MAXPTS. The temperature label is
+// (SFT_HIPHSE, TEMP, its raw point count) with the point limit MAXPTS; with
+// drop_error_points the property values lose the suppressed error points. The temperature label is
 // used by the QELS comment records only. Ends with the console warning when
 // the missing property flag is -1.
 void WritePropertyProfiles(Console& console, InterfaceFile& file, CardFile kind,
-                           const CurveAddress& curve, std::int64_t raw_count,
-                           std::int64_t usable_count, const Text<16>& temperature_label,
+                           const ChosenCurve& curve, std::int64_t usable_count,
+                           bool drop_error_points, const Text<16>& temperature_label,
                            std::int64_t& missing_property_flag);
 
 }  // namespace curvex

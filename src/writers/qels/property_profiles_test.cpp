@@ -39,8 +39,8 @@ class PropertyProfiles : public testing::Test {
     CheckBubblePoints(console, "E-101", "", "HCURVE", curve_id, raw, usable, marker);
     SFT_HIHEAT.MAXPTS = 12;
     Section s;
-    WritePropertyProfiles(console, file, CardFile::kMqels, {"E-101", "", "HCURVE", curve_id}, raw,
-                          usable, Text<16>(), s.flag);
+    WritePropertyProfiles(console, file, CardFile::kMqels, {"E-101", "", "HCURVE", curve_id, raw},
+                          usable, SFT_HIPROP.SUPPRESS == 1, Text<16>(), s.flag);
     s.file = file.pending();
     s.console = session.transcript();
     return s;

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "console/ask.h"
 #include "curves/bubble_point_check.h"
 #include "curves/curve_values.h"
 #include "curves/shared_records.h"
 #include "toolkit/toolkit.h"
+#include "writers/common/writer_questions.h"
 #include "writers/qels/property_profiles.h"
 #include "writers/qels/stream_totals.h"
 
@@ -50,14 +50,8 @@ void comment(InterfaceFile& file, std::string_view text) {
   file.write_raw(record);
 }
 
-// Asks until the answer is not the help page; EXIT and QUIT are plain text here.
-void ask_text(Console& console, std::string_view prompt, std::int64_t max_length,
-              Text<76>& answer) {
-  for (;;) {
-    console.blank_line();
-    if (ask(console, prompt, max_length, answer) != kHelpShown) return;
-  }
-}
+// The free-text questions of a QELS file come after a blank line.
+constexpr std::string_view kBlankLine = " ";
 
 void write_header(InterfaceFile& file) {
   const SftHiinfo& info = SFT_HIINFO;
@@ -74,17 +68,19 @@ void write_header(InterfaceFile& file) {
 
 }  // namespace
 
-void WriteQelsCurve(Console& console, InterfaceFile& file, const Text<128>& block_id,
-                    const Text<8>& column_id, const Text<16>& curve_kind, std::int64_t curve_id,
-                    std::int64_t& raw_point_count, std::int64_t output_unit_set) {
+void WriteQelsCurve(Console& console, InterfaceFile& file, const ChosenCurve& chosen) {
   std::int64_t missing_property_flag = 0;
-  const CurveAddress curve{block_id, column_id, curve_kind, curve_id};
+  ChosenCurve curve = chosen;  // the bubble point check settles its raw point count
+  const Text<128>& block_id = curve.block_id;
+  const Text<16>& curve_kind = curve.curve_kind;
+  const std::int64_t curve_id = curve.curve_id;
+  std::int64_t& raw_point_count = curve.raw_point_count;
 
   if (SFT_HIHEAT.NEWFILE & 1) {
     write_header(file);
-    Text<76> description;
-    ask_text(console, "You may provide a description (up to 53 characters) of the problem.", 53,
-             description);
+    const Text<76> description =
+        AskText(console, "You may provide a description (up to 53 characters) of the problem.", 53,
+                kBlankLine);
     if (!description.blank()) {
       comment(file, "* ");
       comment(file, std::string("001 OPTS   ") + std::string(description.cut()));
@@ -92,7 +88,7 @@ void WriteQelsCurve(Console& console, InterfaceFile& file, const Text<128>& bloc
   }
 
   std::int64_t usable_point_count = 0, two_phase_marker = 0;
-  CheckBubblePoints(console, block_id, column_id, curve_kind, curve_id, raw_point_count,
+  CheckBubblePoints(console, block_id, curve.column_id, curve_kind, curve_id, raw_point_count,
                     usable_point_count, two_phase_marker);
 
   const bool hot = SFT_HIPHSE.IHOT == 1;
@@ -102,14 +98,14 @@ void WriteQelsCurve(Console& console, InterfaceFile& file, const Text<128>& bloc
     ++SFT_HIHEAT.NHOT;
   else
     ++SFT_HIHEAT.NCOLD;
-  const std::string_view units = unit_set_name(output_unit_set);
+  const std::string_view units = unit_set_name(curve.output_unit_set);
   const std::string unit_code(1, units[0]);
 
   comment(file, "* ");
   comment(file, "* PROCESS DATA FOR " + side + " STREAM");
 
-  const double flow = FetchTotalMassFlow(curve, raw_point_count);
-  const InletOutletQuality quality = FetchInletOutletQuality(curve, raw_point_count);
+  const double flow = FetchTotalMassFlow(curve);
+  const InletOutletQuality quality = FetchInletOutletQuality(curve);
 
   std::array<Text<12>, 3> quantities = {Text<12>("MASS-FLOW"), Text<12>("TEMPERATURE"),
                                         Text<12>("PRESSURE")};
@@ -121,11 +117,7 @@ void WriteQelsCurve(Console& console, InterfaceFile& file, const Text<128>& bloc
   const double inlet_pressure = SFT_HIPROP.PRES[0];
 
   if ((hot && SFT_HIHEAT.NHOT == 1) || (!hot && SFT_HIHEAT.NCOLD == 1)) {
-    Text<76> process_name;
-    ask_text(console,
-             hot ? "Please enter a process name (up to 53 characters) for the hot side."
-                 : "Please enter a process name (up to 53 characters) for the cold side.",
-             53, process_name);
+    const Text<76> process_name = AskProcessName(console, hot, kBlankLine);
     if (!hot) comment(file, "* UNITS OF INPUT=" + std::string(units) + ", PROCESS NAME");
     file.write(R"("201 PROC ", A1, 1X, A53)", {unit_code, process_name});
     const std::string source = std::string(hot ? "* PROCESS DATA FROM VELMOR BLOCK ID="
@@ -150,9 +142,8 @@ void WriteQelsCurve(Console& console, InterfaceFile& file, const Text<128>& bloc
 
   comment(file, "* ");
   comment(file, "* PHYSICAL PROPERTY DATA FOR " + side + " STREAM");
-  Text<76> stream_name;
-  ask_text(console, "Please enter a stream name (up to 20 characters) for the data.", 20,
-           stream_name);
+  const Text<76> stream_name = AskText(
+      console, "Please enter a stream name (up to 20 characters) for the data.", 20, kBlankLine);
   comment(file, "* UNITS OF INPUT=" + std::string(units) + ", STREAM NAME");
   file.write(R"("301 STRE ", A1, 1X, A20)", {unit_code, stream_name});
   file.write("A, I3", {"* PROPERTY DATA FROM VELMOR BLOCK ID= " + std::string(block_id.cut()) +
@@ -164,8 +155,8 @@ void WriteQelsCurve(Console& console, InterfaceFile& file, const Text<128>& bloc
   comment(file, "* REFERENCE PRESSURE " + pressure_label.str());
   file.write(R"("303", 1X, G10.4)", {inlet_pressure});
 
-  WritePropertyProfiles(console, file, CardFile::kQels, curve, raw_point_count, usable_point_count,
-                        temperature_label, missing_property_flag);
+  WritePropertyProfiles(console, file, CardFile::kQels, curve, usable_point_count,
+                        SFT_HIPROP.SUPPRESS == 1, temperature_label, missing_property_flag);
 }
 
 }  // namespace curvex

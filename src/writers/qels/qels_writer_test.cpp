@@ -80,7 +80,8 @@ TEST_F(QelsWriter, WritesWholeFilesAsTheirRecordTablesDescribe) {
     ASSERT_NO_FATAL_FAILURE(expect_whole_file(
         s.expected, ".dat", 10, *s.units, s.curves, s.answers,
         [&](Console& console, InterfaceFile& file, std::int64_t id, std::int64_t raw_point_count) {
-          WriteQelsCurve(console, file, "E-101", "", "HCURVE", id, raw_point_count, s.unit_set);
+          WriteQelsCurve(console, file,
+                         ChosenCurve{"E-101", "", "HCURVE", id, raw_point_count, s.unit_set});
         }));
   }
 }
@@ -98,7 +99,8 @@ TEST_F(QelsWriter, CountsEachCurveOnItsSide) {
     std::int64_t raw_point_count = 0;
     choose_curve(step.curve, raw_point_count);
     kSi.apply();
-    WriteQelsCurve(session.console, file, "E-101", "", "HCURVE", step.curve, raw_point_count, 1);
+    WriteQelsCurve(session.console, file,
+                   ChosenCurve{"E-101", "", "HCURVE", step.curve, raw_point_count, 1});
     SFT_HIHEAT.NEWFILE = 0;
     EXPECT_EQ(raw_point_count, step.curve == 1 ? 14 : 5);
     EXPECT_EQ(SFT_HIHEAT.NHOT, step.nhot);
@@ -130,7 +132,7 @@ TEST_F(QelsWriter, HelpAtAWriterQuestionAsksItAgainFromItsBlankLine) {
   std::int64_t raw_point_count = 0;
   choose_curve(2, raw_point_count);
   kSi.apply();
-  WriteQelsCurve(session.console, file, "E-101", "", "HCURVE", 2, raw_point_count, 1);
+  WriteQelsCurve(session.console, file, ChosenCurve{"E-101", "", "HCURVE", 2, raw_point_count, 1});
   const std::string description =
       "  \n You may provide a description (up to 53 characters) of the problem.\n > ";
   const std::string process =

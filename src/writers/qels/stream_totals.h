@@ -3,15 +3,21 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
-#include "writers/qels/property_cards.h"
+#include "curves/chosen_curve.h"
 
 namespace curvex {
 
-// MASSFLMX of the whole stream at point 1; when that is missing (above 1e33),
-// the last point's value below 1e33. 1e35 when the flow has no such value or
-// the toolkit has no flow profile.
-double FetchTotalMassFlow(const CurveAddress& curve, std::int64_t raw_count);
+// The whole-stream profiles the two figures come from (phase TOTAL, no basis).
+inline constexpr std::string_view kTotalFlowProperty = "MASSFLMX";
+inline constexpr std::string_view kQualityProperty = "MASSVFRA";
+inline constexpr std::string_view kWholeStreamPhase = "TOTAL";
+
+// Over the curve's raw points. MASSFLMX of the whole stream at point 1; when that is missing (above
+// 1e33), the last point's value below 1e33. 1e35 when the flow has no such value or the toolkit has
+// no flow profile.
+double FetchTotalMassFlow(const ChosenCurve& curve);
 
 struct InletOutletQuality {
   bool found = false;  // the profile exists and holds a present value
@@ -20,6 +26,6 @@ struct InletOutletQuality {
 };
 
 // MASSVFRA of the whole stream: its first and last present values.
-InletOutletQuality FetchInletOutletQuality(const CurveAddress& curve, std::int64_t raw_count);
+InletOutletQuality FetchInletOutletQuality(const ChosenCurve& curve);
 
 }  // namespace curvex

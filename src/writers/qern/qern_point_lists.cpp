@@ -32,7 +32,8 @@ QernPointLists BuildQernPointLists(std::int64_t n, std::int64_t point_limit, boo
   // Along a hot curve the dew point comes first, along a cold one the bubble point.
   const std::int64_t first_special = hot ? dew : bubble;
   const std::int64_t second_special = hot ? bubble : dew;
-  lists.count = ThinPoints(first_special, second_special, n, point_limit, 3, lists.kept);
+  lists.count = ThinPoints(first_special, second_special, n, point_limit,
+                           ThinningMode::kTwoPhaseRegion, lists.kept);
   MoveIntoPhaseRanges(lists.kept_points(), hot, bubble, dew, lists.vapour, lists.liquid);
   return lists;
 }

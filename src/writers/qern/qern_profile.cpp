@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "console/ask.h"
 #include "console/record.h"
 #include "curves/curve_values.h"
 #include "curves/shared_records.h"
-#include "toolkit/toolkit.h"
+#include "writers/common/property_request.h"
 
 namespace curvex {
 
@@ -25,37 +24,7 @@ std::span<const std::int64_t> Statuses(std::int64_t count) {
   return {SFT_HIPROP.PTSTAT, n};
 }
 
-// Phase 1 or 2, as the user chooses when both liquid phases have values.
-int AskLiquidPhase(Console& console, const Text<12>& name) {
-  for (;;) {
-    console.blank_line();
-    console.message({" Two liquid phases are available for propert", "y ", name});
-    Text<255> answer;
-    ask(console, " Do you wish to write LIQUID phase 1 or 2 ? (1/2)", 3, answer);
-    if (answer[0] == '1') return 1;
-    if (answer[0] == '2') return 2;
-  }
-}
-
-void ReportNotFound(Console& console, const Text<12>& name, const Text<8>& phase,
-                    const Text<4>& basis) {
-  if (basis.blank())
-    console.message({"Unable to find property", " name=", name.cut(), " phase=", phase.cut()});
-  else
-    console.message({"Unable to find property", " name=", name.cut(), " phase=", phase.cut(),
-                     " basis=", basis.cut()});
-}
-
 }  // namespace
-
-std::int64_t RequestQernProperty(const QernCurve& curve, const Text<12>& name, const Text<8>& phase,
-                                 const Text<4>& basis, std::span<double> values, Text<16>& label) {
-  std::int64_t status = 0;
-  Text<12> unused;
-  TKHCPR(curve.block_id, curve.column_id, curve.curve_kind, curve.curve_id, curve.raw_point_count,
-         name, Text<8>(), phase, Text<8>(), Text<4>(), basis, values, unused, label, status);
-  return status;
-}
 
 std::string QernCardLines(std::span<const double> values, std::span<const std::int64_t> points,
                           std::int64_t point_limit) {
@@ -97,58 +66,47 @@ std::string QernEmptyCard(std::int64_t m, std::int64_t point_limit) {
   return out;
 }
 
-void WriteQernProfile(Console& console, InterfaceFile& file, const QernCurve& curve,
+void WriteQernProfile(Console& console, InterfaceFile& file, const ChosenCurve& curve,
                       std::int64_t usable_point_count, std::span<const std::int64_t> points,
-                      std::span<double> values, std::int64_t request_status, const Text<12>& name,
-                      Text<8>& phase, const Text<4>& basis, const Text<16>& label,
-                      std::int64_t& missing_property_flag) {
+                      std::span<double> values, bool found, const Text<12>& name,
+                      const Text<8>& phase, const Text<4>& basis, const Text<16>& label,
+                      bool drop_error_points, std::int64_t& missing_property_flag) {
   const std::int64_t point_limit = SFT_HIHEAT.MAXPTS;
   const auto m = static_cast<std::int64_t>(points.size());
   const auto raw = static_cast<std::size_t>(
       std::clamp<std::int64_t>(curve.raw_point_count, 0, static_cast<std::int64_t>(values.size())));
   std::span<double> curve_values = values.first(raw);
 
-  bool found = request_status == 0;
   bool report_missing = false;
   if (found && phase == "LIQUID") {
-    const int missing = ClassifyMissing(curve_values, points);
-    if (missing == 2) {
+    const MissingValues missing = ClassifyMissing(curve_values, points);
+    if (missing == MissingValues::kSome) {
       report_missing = true;
-    } else if (missing == 1) {
+    } else if (missing == MissingValues::kAll) {
       // No total liquid result at any listed point: the simulator may hold the
       // property for two separate liquid phases instead.
       std::array<double, kMaxCurvePoints> second{};
       std::span<double> second_values(second.data(), raw);
-      Text<16> ignored_label;
-      phase = "LIQUID1";
-      const std::int64_t first_status =
-          RequestQernProperty(curve, name, phase, basis, curve_values, ignored_label);
-      phase = "LIQUID2";
-      const std::int64_t second_status =
-          RequestQernProperty(curve, name, phase, basis, second_values, ignored_label);
-      phase = "LIQUID";
-      const bool first_available = first_status == 0 && ClassifyMissing(curve_values, points) != 1;
-      const bool second_available =
-          second_status == 0 && ClassifyMissing(second_values, points) != 1;
-      bool take_second = false;
-      if (first_available && second_available)
-        take_second = AskLiquidPhase(console, name) == 2;
-      else if (second_available)
-        take_second = true;
-      else if (!first_available)
-        found = false;
-      if (take_second) std::copy(second_values.begin(), second_values.end(), curve_values.begin());
+      const LiquidPhase choice = ChooseLiquidPhase(
+          console, curve, name, basis, curve_values, second_values,
+          [&](std::span<const double> v) {
+            return ClassifyMissing(v, points) != MissingValues::kAll;
+          },
+          kLiquidPhaseLead);
+      if (choice == LiquidPhase::kNeither) found = false;
+      if (choice == LiquidPhase::kSecond)
+        std::copy(second_values.begin(), second_values.end(), curve_values.begin());
     }
   }
 
   if (!found) {
     missing_property_flag = -1;
-    ReportNotFound(console, name, phase, basis);
+    ReportUnfoundProperty(console, name, phase, basis);
     file.write_raw(QernEmptyCard(m, point_limit));
     return;
   }
 
-  if (SFT_HIPROP.SUPPRESS == 1)
+  if (drop_error_points)
     DropErrorPoints(static_cast<std::int64_t>(raw), usable_point_count, curve_values,
                     Statuses(static_cast<std::int64_t>(raw)), Marks(usable_point_count));
 

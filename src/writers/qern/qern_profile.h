@@ -10,23 +10,10 @@
 
 #include "console/console.h"
 #include "console/interface_file.h"
+#include "curves/chosen_curve.h"
 #include "text/text.h"
 
 namespace curvex {
-
-// The curve a writer call works on, as the toolkit addresses it.
-struct QernCurve {
-  Text<128> block_id;
-  Text<8> column_id;
-  Text<16> curve_kind;
-  std::int64_t curve_id = 0;
-  std::int64_t raw_point_count = 0;  // handed on to every property request
-};
-
-// Asks the toolkit for a profile of the curve (points 1 to the raw point count)
-// and returns the request status, 0 when found; label receives its unit label.
-std::int64_t RequestQernProperty(const QernCurve& curve, const Text<12>& name, const Text<8>& phase,
-                                 const Text<4>& basis, std::span<double> values, Text<16>& label);
 
 // The card lines of the values at the points: lines of five ",G12.5" fields
 // after four blanks, a blank field for a missing value (above 1e30), and on the
@@ -39,14 +26,15 @@ std::string QernCardLines(std::span<const double> values, std::span<const std::i
 std::string QernEmptyCard(std::int64_t m, std::int64_t point_limit);
 
 // Writes the profile's card (the caller has written its comment record). The
-// values (point 1 at index 0, as the request delivered them) may be replaced by
-// another liquid phase's values and compacted. points are the m = min(N, MAXPTS)
-// points to write. phase is set to LIQUID1 and LIQUID2 while those are fetched
-// and back afterwards. A property not found sets missing_property_flag to -1.
-void WriteQernProfile(Console& console, InterfaceFile& file, const QernCurve& curve,
+// values (point 1 at index 0, as the request delivered them; `found` whether
+// it did) may be replaced by another liquid phase's values and, with
+// drop_error_points, lose the error points the user chose to suppress. points
+// are the m = min(N, MAXPTS) points to write. A property not found sets
+// missing_property_flag to -1.
+void WriteQernProfile(Console& console, InterfaceFile& file, const ChosenCurve& curve,
                       std::int64_t usable_point_count, std::span<const std::int64_t> points,
-                      std::span<double> values, std::int64_t request_status, const Text<12>& name,
-                      Text<8>& phase, const Text<4>& basis, const Text<16>& label,
-                      std::int64_t& missing_property_flag);
+                      std::span<double> values, bool found, const Text<12>& name,
+                      const Text<8>& phase, const Text<4>& basis, const Text<16>& label,
+                      bool drop_error_points, std::int64_t& missing_property_flag);
 
 }  // namespace curvex

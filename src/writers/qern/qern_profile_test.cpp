@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "curves/shared_records.h"
+#include "writers/common/property_request.h"
 #include "writers/qern/qern_test_support.h"
 
 namespace curvex {
@@ -173,7 +174,7 @@ class QernProfileTest : public ::testing::Test {
     SFT_HIHEAT.MAXPTS = 10;
     SFT_HIPROP.SUPPRESS = 0;
   }
-  const QernCurve curve_{"E-301", "", "HCURVE", 1, 4};
+  const ChosenCurve curve_{"E-301", "", "HCURVE", 1, 4, 1};
 };
 
 TEST_F(QernProfileTest, AbsentLiquidAndMissingDataByProfile) {
@@ -183,18 +184,17 @@ TEST_F(QernProfileTest, AbsentLiquidAndMissingDataByProfile) {
     Session session(c.answers);
     std::array<double, kMaxCurvePoints> values{};
     const Text<12> name(c.property);
-    Text<8> phase(c.phase);
+    const Text<8> phase(c.phase);
     const Text<4> basis(c.basis);
     Text<16> unit_label;
-    const std::int64_t status = RequestQernProperty(
-        curve_, name, phase, basis, std::span<double>(values.data(), 4), unit_label);
+    const bool found =
+        RequestProfile(curve_, name, phase, basis, std::span<double>(values.data(), 4), unit_label);
     std::int64_t missing_flag = 0;
-    WriteQernProfile(session.console, session.file, curve_, 4, points, values, status, name, phase,
-                     basis, Text<16>(c.label), missing_flag);
+    WriteQernProfile(session.console, session.file, curve_, 4, points, values, found, name, phase,
+                     basis, Text<16>(c.label), false, missing_flag);
     EXPECT_EQ(session.file.pending(), c.card);
     EXPECT_EQ(session.out.str(), WithHelp(c.console));
     EXPECT_EQ(missing_flag, c.missing_flag);
-    EXPECT_EQ(phase.str(), Text<8>(c.phase).str()) << "the caller's phase is given back";
   }
 }
 
@@ -206,20 +206,17 @@ TEST_F(QernProfileTest, SuppressedErrorPointsAreRemovedBeforeTheCard) {
     SFT_HIPROP.PTSTAT[i] = statuses[i];
     SFT_HIPROP.ERRMARK[i] = statuses[i] == 1 ? -1 : 0;
   }
-  SFT_HIPROP.SUPPRESS = 1;
   const std::array<std::int64_t, 3> points = {1, 2, 3};
   Session session("");
   std::array<double, kMaxCurvePoints> values{};
-  Text<8> phase("VAPOR");
-  Text<16> unit_label;
-  const std::int64_t status = RequestQernProperty(curve_, "CPMX", phase, "MASS",
-                                                  std::span<double>(values.data(), 4), unit_label);
+  const Text<8> phase("VAPOR");
+  const bool found =
+      RequestProfile(curve_, "CPMX", phase, "MASS", std::span<double>(values.data(), 4));
   std::int64_t missing_flag = 0;
-  WriteQernProfile(session.console, session.file, curve_, 3, points, values, status, "CPMX", phase,
-                   "MASS", "HEAT CAPACITY", missing_flag);
+  WriteQernProfile(session.console, session.file, curve_, 3, points, values, found, "CPMX", phase,
+                   "MASS", "HEAT CAPACITY", true, missing_flag);
   EXPECT_EQ(session.file.pending(), "    ,  1.0000    ,  3.0000    ,  4.0000    , 7*\n");
   EXPECT_EQ(session.out.str(), "");
-  SFT_HIPROP.SUPPRESS = 0;
   for (auto& mark : SFT_HIPROP.ERRMARK) mark = 0;
 }
 

@@ -6,14 +6,16 @@
 #include <string>
 #include <string_view>
 
-#include "console/ask.h"
 #include "curves/bubble_point_check.h"
 #include "curves/curve_values.h"
 #include "curves/shared_records.h"
 #include "toolkit/toolkit.h"
+#include "writers/common/property_request.h"
+#include "writers/common/writer_questions.h"
 #include "writers/qern/qern_header.h"
 #include "writers/qern/qern_point_lists.h"
 #include "writers/qern/qern_profile.h"
+#include "writers/qern/qern_properties.h"
 
 namespace curvex {
 
@@ -47,61 +49,28 @@ constexpr QernSide kColdSide = {"COLD STREAM",
                                 "Enter the cold fluid name. 12 characters maximum.",
                                 29};
 
-// Which points a profile is written at.
-enum class QernPoints { Kept, Vapour, Liquid };
-
-// A property profile fetched from the toolkit, with the comment record that
-// names it and its unit before the card.
-struct QernProperty {
-  std::string_view comment;
-  std::string_view name;
-  std::string_view phase;
-  std::string_view basis;
-  std::string_view label;  // the property's name on the console
-  QernPoints points;
+// The unit labels of the comment records; a file is written in one unit set.
+struct QernLabels {
+  Text<16> flow;
+  Text<16> temperature;
+  Text<16> pressure;
 };
 
-constexpr QernProperty kEnthalpy = {"*   ENTHALPY ", "HMX",      "TOTAL",
-                                    "MASS",          "ENTHALPY", QernPoints::Kept};
-
-constexpr std::array<QernProperty, 5> kVapourProperties = {{
-    {"*   DENSITY ", "RHOMX", "VAPOR", "MASS", "DENSITY", QernPoints::Vapour},
-    {"*   VISCOSITY ", "MUMX", "VAPOR", "MASS", "VISCOSITY", QernPoints::Vapour},
-    {"*   CONDUCTIVITY ", "KMX", "VAPOR", "", "TH. CONDUCTIVITY", QernPoints::Vapour},
-    {"*   HEAT CAPACITY ", "CPMX", "VAPOR", "MASS", "HEAT CAPACITY", QernPoints::Vapour},
-    {"*   ENTHALPY ", "HMX", "VAPOR", "MASS", "ENTHALPY", QernPoints::Vapour},
-}};
-
-constexpr std::array<QernProperty, 6> kLiquidProperties = {{
-    {"*   DENSITY ", "RHOMX", "LIQUID", "MASS", "DENSITY", QernPoints::Liquid},
-    {"*   VISCOSITY ", "MUMX", "LIQUID", "MASS", "VISCOSITY", QernPoints::Liquid},
-    {"*   CONDUCTIVITY ", "KMX", "LIQUID", "", "TH. CONDUCTIVITY", QernPoints::Liquid},
-    {"*   HEAT CAPACITY ", "CPMX", "LIQUID", "MASS", "HEAT CAPACITY", QernPoints::Liquid},
-    {"*   ENTHALPY ", "HMX", "LIQUID", "MASS", "ENTHALPY", QernPoints::Liquid},
-    {"*   SURFACE TENSION ", "SIGMAMX", "LIQUID", "", "SURFACE TENSION", QernPoints::Liquid},
-}};
-
-// Only a two-phase stream has it.
-constexpr QernProperty kCriticalPressure = {
-    "*   LIQUID CRITICAL PRESSURE ", "PCMX", "LIQUID", "", "CRIT. PRESSURE", QernPoints::Liquid};
-
-// Kept from one call to the next: the fluid name is asked and the unit labels
-// are fetched for the first curve of a side; later curves of the side use the
-// labels (a file is written in one unit set).
-struct QernWriterState {
-  Text<76> fluid_name;
-  Text<16> flow_label;
-  Text<16> temperature_label;
-  Text<16> pressure_label;
-};
-QernWriterState writer_state;
+QernLabels FetchLabels() {
+  const std::array<Text<12>, 3> quantities = {"MASS-FLOW", "TEMPERATURE", "PRESSURE"};
+  std::array<Text<16>, 3> labels;
+  TKLABL(3, quantities, labels);
+  return {labels[0], labels[1], labels[2]};
+}
 
 // What one call works with.
 struct QernCall {
   Console& console;
   InterfaceFile& file;
-  QernCurve curve;
+  ChosenCurve curve;
   const QernSide& side;
+  QernLabels labels;
+  bool drop_error_points;  // the user chose to suppress the points with calculation errors
   std::int64_t usable_point_count;
   QernPointLists lists;
   std::int64_t missing_property_flag = 0;
@@ -117,7 +86,7 @@ std::span<double> CurveSpan(std::array<double, kMaxCurvePoints>& values, std::in
 }
 
 // "* <TITLE> FROM VELMOR BLOCK ID= ..., CURVE TYPE=..., CURVE ID=" and the id in I3.
-void WriteCurveAddress(InterfaceFile& file, std::string_view title, const QernCurve& curve) {
+void WriteCurveAddress(InterfaceFile& file, std::string_view title, const ChosenCurve& curve) {
   std::string text = "* ";
   text += title;
   text += " FROM VELMOR BLOCK ID= ";
@@ -133,31 +102,27 @@ void WriteSectionTitle(InterfaceFile& file, const QernSide& side, std::string_vi
   file.write(R"("* ", A, A)", {side.name, title});
 }
 
-void AskFluidName(Console& console, const QernSide& side) {
+Text<76> AskFluidName(Console& console, const QernSide& side) {
   const std::string blanks(side.blanks_before_prompt, ' ');
-  for (;;) {
-    console.message({blanks});
-    if (ask(console, side.fluid_prompt, 12, writer_state.fluid_name) != kHelpShown) return;
-  }
+  return AskText(console, side.fluid_prompt, 12, blanks);
 }
 
 // The process data block of the first curve of a side.
-void WriteProcessData(QernCall& call, std::span<const double> quality,
-                      std::int64_t quality_status) {
+void WriteProcessData(QernCall& call, const Text<76>& fluid_name, std::span<const double> quality,
+                      bool quality_found) {
   InterfaceFile& file = call.file;
   // A profile without any present value counts as a failed request: its fields
   // stay empty rather than carry another curve's values.
-  const bool quality_known = quality_status == 0 && HasPresentValue(quality);
+  const bool quality_known = quality_found && HasPresentValue(quality);
   double inlet_quality = 0.0;
   double outlet_quality = 0.0;
   if (quality_known) FindFirstLastValid(quality, inlet_quality, outlet_quality);
 
   std::array<double, kMaxCurvePoints> flow_values{};
   std::span<double> flow = CurveSpan(flow_values, call.curve.raw_point_count);
-  Text<16> flow_request_label;
-  const std::int64_t flow_status =
-      RequestQernProperty(call.curve, "MASSFLMX", "TOTAL", "", flow, flow_request_label);
-  const bool flow_known = flow_status == 0 && HasPresentValue(flow);
+  const bool flow_known =
+      RequestProfile(call.curve, kQernFlow.name, kQernFlow.phase, kQernFlow.basis, flow) &&
+      HasPresentValue(flow);
   double inlet_flow = 0.0;
   double outlet_flow = 0.0;
   if (flow_known) FindFirstLastValid(flow, inlet_flow, outlet_flow);
@@ -165,19 +130,13 @@ void WriteProcessData(QernCall& call, std::span<const double> quality,
   WriteSectionTitle(file, call.side, " PROCESS DATA");
   WriteCurveAddress(file, "PROCESS DATA", call.curve);
 
-  const std::array<Text<12>, 3> quantities = {"MASS-FLOW", "TEMPERATURE", "PRESSURE"};
-  std::array<Text<16>, 3> labels;
-  TKLABL(3, quantities, labels);
-  writer_state.flow_label = labels[0];
-  writer_state.temperature_label = labels[1];
-  writer_state.pressure_label = labels[2];
-
-  file.write(R"("*   TOTAL FLOW RATE ", A)", {writer_state.flow_label});
+  const QernLabels& labels = call.labels;
+  file.write(R"("*   TOTAL FLOW RATE ", A)", {labels.flow});
   file.write(R"("*   WEIGHT FRACTION VAPOR AT INLET")");
   file.write(R"("*   WEIGHT FRACTION VAPOR AT OUTLET")");
-  file.write(R"("*   TEMPERATURE AT INLET ", A)", {writer_state.temperature_label});
-  file.write(R"("*   TEMPERATURE AT OUTLET ", A)", {writer_state.temperature_label});
-  file.write(R"("*   ABSOLUTE PRESSURE AT INLET ", A)", {writer_state.pressure_label});
+  file.write(R"("*   TEMPERATURE AT INLET ", A)", {labels.temperature});
+  file.write(R"("*   TEMPERATURE AT OUTLET ", A)", {labels.temperature});
+  file.write(R"("*   ABSOLUTE PRESSURE AT INLET ", A)", {labels.pressure});
 
   const std::string_view code = call.side.process_code;
   const double tin = SFT_HIPHSE.TIN;
@@ -198,7 +157,7 @@ void WriteProcessData(QernCall& call, std::span<const double> quality,
   }
 
   WriteSectionTitle(file, call.side, " PROPERTY DATA");
-  const Text<12> fluid(writer_state.fluid_name);
+  const Text<12> fluid(fluid_name);
   if (SFT_HIHEAT.MAXPTS == 30)
     file.write(R"(A4, ", '", A12, "'", ", , , , , ", I2)", {call.side.fluid_code, fluid, 30});
   else
@@ -222,15 +181,14 @@ void WriteProperty(QernCall& call, const QernProperty& property) {
   std::array<double, kMaxCurvePoints> values{};
   std::span<double> curve_values = CurveSpan(values, call.curve.raw_point_count);
   const Text<12> name(property.name);
-  Text<8> phase(property.phase);
+  const Text<8> phase(property.phase);
   const Text<4> basis(property.basis);
   Text<16> unit_label;
-  const std::int64_t status =
-      RequestQernProperty(call.curve, name, phase, basis, curve_values, unit_label);
+  const bool found = RequestProfile(call.curve, name, phase, basis, curve_values, unit_label);
   call.file.write("A, A", {property.comment, unit_label});
   WriteQernProfile(call.console, call.file, call.curve, call.usable_point_count,
-                   PointsOf(call, property.points), curve_values, status, name, phase, basis,
-                   Text<16>(property.label), call.missing_property_flag);
+                   PointsOf(call, property.points), curve_values, found, name, phase, basis,
+                   Text<16>(property.label), call.drop_error_points, call.missing_property_flag);
 }
 
 void WritePhaseHeading(InterfaceFile& file, const QernSide& side, std::string_view title,
@@ -242,15 +200,15 @@ void WritePhaseHeading(InterfaceFile& file, const QernSide& side, std::string_vi
 
 }  // namespace
 
-void WriteQernCurve(Console& console, InterfaceFile& file, const Text<128>& block_id,
-                    const Text<8>& column_id, const Text<16>& curve_kind, std::int64_t curve_id,
-                    std::int64_t& raw_point_count, std::int64_t output_unit_set) {
-  if ((SFT_HIHEAT.NEWFILE & 1) != 0) WriteQernHeader(console, file, output_unit_set);
+void WriteQernCurve(Console& console, InterfaceFile& file, const ChosenCurve& chosen) {
+  if ((SFT_HIHEAT.NEWFILE & 1) != 0) WriteQernHeader(console, file, chosen.output_unit_set);
 
+  ChosenCurve curve = chosen;  // the bubble point check settles its raw point count
   std::int64_t usable_point_count = 0;
   std::int64_t two_phase_marker = 0;
-  CheckBubblePoints(console, block_id, column_id, curve_kind, curve_id, raw_point_count,
-                    usable_point_count, two_phase_marker);
+  CheckBubblePoints(console, curve.block_id, curve.column_id, curve.curve_kind, curve.curve_id,
+                    curve.raw_point_count, usable_point_count, two_phase_marker);
+  const std::int64_t raw_point_count = curve.raw_point_count;
 
   const bool hot = SFT_HIPHSE.IHOT == 1;
   const QernSide& side = hot ? kHotSide : kColdSide;
@@ -259,31 +217,26 @@ void WriteQernCurve(Console& console, InterfaceFile& file, const Text<128>& bloc
   const std::int64_t reference = side_count;
   const bool first_of_side = reference == 1;
 
-  QernCall call{console,
-                file,
-                QernCurve{block_id, column_id, curve_kind, curve_id, raw_point_count},
-                side,
-                usable_point_count,
-                {},
-                0};
+  QernCall call{
+      console, file, curve, side, FetchLabels(), SFT_HIPROP.SUPPRESS == 1, usable_point_count,
+      {},      0};
 
-  if (first_of_side) AskFluidName(console, side);
+  Text<76> fluid_name;
+  if (first_of_side) fluid_name = AskFluidName(console, side);
 
   std::array<double, kMaxCurvePoints> quality_values{};
   std::span<double> quality = CurveSpan(quality_values, raw_point_count);
-  Text<16> quality_label;
-  const Text<12> quality_name("MASSVFRA");
-  Text<8> quality_phase("TOTAL");
+  const Text<12> quality_name(kQernQuality.name);
+  const Text<8> quality_phase(kQernQuality.phase);
   const Text<4> quality_basis;
-  const std::int64_t quality_status = RequestQernProperty(call.curve, quality_name, quality_phase,
-                                                          quality_basis, quality, quality_label);
+  const bool quality_found =
+      RequestProfile(call.curve, quality_name, quality_phase, quality_basis, quality);
 
-  if (first_of_side) WriteProcessData(call, quality, quality_status);
+  if (first_of_side) WriteProcessData(call, fluid_name, quality, quality_found);
 
   // The property data set of the curve.
   WriteCurveAddress(file, "PROPERTY DATA", call.curve);
-  file.write(R"("*   REFERENCE PRESSURE NUMBER, REFERENCE PRESSURE ", A)",
-             {writer_state.pressure_label});
+  file.write(R"("*   REFERENCE PRESSURE NUMBER, REFERENCE PRESSURE ", A)", {call.labels.pressure});
   file.write(R"(A4, ", ", I2, ", ", E15.5)", {side.reference_code, reference, SFT_HIPROP.PRES[0]});
 
   call.lists = BuildQernPointLists(usable_point_count, SFT_HIHEAT.MAXPTS, hot, SFT_HIPHSE.IBUBBLE,
@@ -291,22 +244,15 @@ void WriteQernCurve(Console& console, InterfaceFile& file, const Text<128>& bloc
 
   // The temperatures were compacted by the bubble point check already: no
   // second removal of error points.
-  {
-    file.write(R"("*   TEMPERATURE ", A)", {writer_state.temperature_label});
-    std::span<double> temperature(SFT_HIPROP.TEMP, quality.size());
-    Text<8> no_phase;
-    const std::int64_t suppress = SFT_HIPROP.SUPPRESS;
-    SFT_HIPROP.SUPPRESS = 0;
-    WriteQernProfile(console, file, call.curve, usable_point_count, call.lists.kept_points(),
-                     temperature, 0, "TEMP", no_phase, "", "TEMPERATURE",
-                     call.missing_property_flag);
-    SFT_HIPROP.SUPPRESS = suppress;
-  }
+  file.write(R"("*   TEMPERATURE ", A)", {call.labels.temperature});
+  WriteQernProfile(console, file, call.curve, usable_point_count, call.lists.kept_points(),
+                   std::span<double>(SFT_HIPROP.TEMP, quality.size()), true, "TEMP", Text<8>(), "",
+                   "TEMPERATURE", false, call.missing_property_flag);
   WriteProperty(call, kEnthalpy);
   file.write(R"("*   QUALITY")");
   WriteQernProfile(console, file, call.curve, usable_point_count, call.lists.kept_points(), quality,
-                   quality_status, quality_name, quality_phase, quality_basis, "QUALITY",
-                   call.missing_property_flag);
+                   quality_found, quality_name, quality_phase, quality_basis, "QUALITY",
+                   call.drop_error_points, call.missing_property_flag);
 
   if (SFT_HIPHSE.IPHASE != 0) {
     WritePhaseHeading(file, side, " VAPOR PROPERTIES PROFILE", side.vapour_code, reference);

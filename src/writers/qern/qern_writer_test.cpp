@@ -47,9 +47,10 @@ const std::string kHotTwoPhaseMessages =
 void WriteCurve(Session& session, std::string_view block, std::int64_t id,
                 std::int64_t output_unit_set = 1, bool suppress = false,
                 std::initializer_list<std::int64_t> error_points = {}) {
-  std::int64_t raw_point_count = ChooseCurve(block, id, suppress, error_points);
-  WriteQernCurve(session.console, session.file, Text<128>(block), Text<8>(), Text<16>("HCURVE"), id,
-                 raw_point_count, output_unit_set);
+  const std::int64_t raw_point_count = ChooseCurve(block, id, suppress, error_points);
+  WriteQernCurve(session.console, session.file,
+                 ChosenCurve{Text<128>(block), Text<8>(), Text<16>("HCURVE"), id, raw_point_count,
+                             output_unit_set});
   SFT_HIHEAT.NEWFILE = 0;
   ASSERT_TRUE(session.file.commit());
 }

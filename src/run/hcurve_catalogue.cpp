@@ -1,4 +1,4 @@
-#include "curves/hcurve_catalogue.h"
+#include "run/hcurve_catalogue.h"
 
 #include <algorithm>
 #include <span>
@@ -12,10 +12,6 @@
 
 namespace curvex {
 namespace {
-
-// Interface kinds as the driver numbers them; only D-RAX takes curves whose
-// end pressures differ.
-constexpr std::int64_t kDraxInterface = 3;
 
 constexpr std::int64_t kMaxPoints = static_cast<std::int64_t>(kMaxCurvePoints);
 
@@ -52,10 +48,6 @@ constexpr std::string_view kPointStars =
 constexpr int kPointPageLines = 18;
 constexpr int kPointHeadingLines = 4;
 
-constexpr std::int64_t kSelected = 0;
-constexpr std::int64_t kBack = 1;
-constexpr std::int64_t kExit = -1;
-
 // The block's Hcurves as the toolkit lists them; a curve's list number is its
 // position here from 1.
 struct Catalogue {
@@ -90,7 +82,7 @@ bool HasErrorPoints(std::int64_t points) {
 
 // Shows the catalogue; false when it holds no curve to choose (message written).
 bool ShowCatalogue(Console& console, const Text<128>& block_id, const Text<8>& column_id,
-                   std::int64_t display_unit_set, std::int64_t interface_kind,
+                   std::int64_t display_unit_set, const Interface& interface,
                    Catalogue& catalogue) {
   console.blank_line();
   console.write(kBorder);
@@ -128,7 +120,7 @@ bool ShowCatalogue(Console& console, const Text<128>& block_id, const Text<8>& c
     const std::int64_t n = LoadPoints(block_id, column, kind, id, points);
     const std::size_t last = static_cast<std::size_t>(n - 1);
     const bool isobaric = SFT_HIPROP.PRES[0] == SFT_HIPROP.PRES[last];
-    if (!isobaric && interface_kind != kDraxInterface) {
+    if (!isobaric && !interface.takes_non_isobaric) {
       ++non_isobaric;
       continue;
     }
@@ -228,10 +220,17 @@ void ShowPoints(Console& console, std::int64_t display_unit_set, std::int64_t po
 
 }  // namespace
 
-std::int64_t SelectHcurve(Console& console, const Text<128>& block_id, const Text<8>& column_id,
-                          std::int64_t display_unit_set, std::int64_t interface_kind,
-                          Text<16>& curve_kind, std::int64_t& curve_id,
-                          std::int64_t& raw_point_count) {
+CatalogueOutcome SelectHcurve(Console& console, const Text<128>& block_id, const Text<8>& column_id,
+                              std::int64_t display_unit_set, const Interface& interface,
+                              ChosenCurve& curve) {
+  constexpr CatalogueOutcome kChosen = CatalogueOutcome::kChosen;
+  constexpr CatalogueOutcome kBack = CatalogueOutcome::kBack;
+  constexpr CatalogueOutcome kExit = CatalogueOutcome::kExit;
+  Text<16>& curve_kind = curve.curve_kind;
+  std::int64_t& curve_id = curve.curve_id;
+  std::int64_t& raw_point_count = curve.raw_point_count;
+  curve.block_id = block_id;
+  curve.column_id = column_id;
   curve_id = 0;
   SFT_HIPROP.SUPPRESS = 0;
   const std::int64_t per_side = SFT_HIHEAT.MAXCRV / 2;
@@ -259,11 +258,11 @@ std::int64_t SelectHcurve(Console& console, const Text<128>& block_id, const Tex
       step = Step::kCatalogue;
     }
     if (step == Step::kCatalogue &&
-        !ShowCatalogue(console, block_id, column_id, display_unit_set, interface_kind, catalogue))
+        !ShowCatalogue(console, block_id, column_id, display_unit_set, interface, catalogue))
       return kBack;
 
     console.blank_line();
-    const int code =
+    const AskResult code =
         ask(console, "Please select an Hcurve from the list by entering its number.", 3, answer);
     if (code == kExitTyped) return kExit;
     if (code == kHelpShown) {
@@ -329,7 +328,7 @@ std::int64_t SelectHcurve(Console& console, const Text<128>& block_id, const Tex
 
     const YesNo view = ask_yes_no(console, "Do you wish to view data points for this curve? (Y/N)");
     if (view == YesNo::kExit) return kExit;
-    if (view == YesNo::kNo) return kSelected;
+    if (view == YesNo::kNo) return kChosen;
 
     ShowPoints(console, display_unit_set, points);
     if (SFT_HIPROP.NERRPT != 0) {
@@ -342,7 +341,7 @@ std::int64_t SelectHcurve(Console& console, const Text<128>& block_id, const Tex
     const YesNo write =
         ask_yes_no(console, "Do you want this Hcurve to be written to the interface file? (Y/N)");
     if (write == YesNo::kExit) return kExit;
-    if (write == YesNo::kYes) return kSelected;
+    if (write == YesNo::kYes) return kChosen;
   }
 }
 

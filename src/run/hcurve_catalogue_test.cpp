@@ -1,11 +1,13 @@
-#include "curves/hcurve_catalogue.h"
+#include "run/hcurve_catalogue.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "curves/shared_records.h"
+#include "run/run_record.h"
 #include "tests/support/scratch.h"
 #include "tests/support/scripted_console.h"
 #include "tests/support/summary_fixture.h"
@@ -15,8 +17,8 @@ namespace curvex {
 namespace {
 
 // Interface kinds as the driver numbers them.
-constexpr std::int64_t kQelsKind = 1;
-constexpr std::int64_t kDraxKind = 3;
+constexpr std::int64_t kQelsKind = kQels;
+constexpr std::int64_t kDraxKind = kDrax;
 
 const std::string kPlant = CURVEX_SOURCE_DIR "/tests/sessions/fixtures/dialogue-plant.sum";
 
@@ -61,7 +63,7 @@ const std::string kPreheaterDrax = kTableTop + kPreheaterRow1 + kPreheaterRow2 +
                                    kPreheaterRow5 + kBorder + kErrorsNote;
 
 struct Selection {
-  std::int64_t status = 99;
+  std::optional<CatalogueOutcome> status;
   Text<16> kind;
   std::int64_t id = -7;
   std::int64_t points = -7;
@@ -89,8 +91,16 @@ class HcurveCatalogue : public ::testing::Test {
     test_support::ScriptedConsole session(answers);
     Selection s;
     try {
+      ChosenCurve curve{"", "", "", -7, -7, 0};
       s.status = SelectHcurve(session.console, Text<128>(block), Text<8>(column), unit_set,
-                              interface_kind, s.kind, s.id, s.points);
+                              *FindInterface(interface_kind), curve);
+      s.kind = curve.curve_kind;
+      s.id = curve.curve_id;
+      s.points = curve.raw_point_count;
+      if (s.status == CatalogueOutcome::kChosen) {
+        EXPECT_EQ(curve.block_id.str(), Text<128>(block).str());
+        EXPECT_EQ(curve.column_id.str(), Text<8>(column).str());
+      }
     } catch (const EndOfConsoleInput&) {
       ADD_FAILURE() << "the catalogue asked for more answers than given";
     }
@@ -102,7 +112,7 @@ class HcurveCatalogue : public ::testing::Test {
 TEST_F(HcurveCatalogue, ShowsIsobaricCurvesWithPropertiesAndTakesTheOneChosen) {
   const Selection s = Select("PREHEATER1", "1\nN\n");
   EXPECT_EQ(s.transcript, kPreheaterHeading + kPreheaterIsobaric + kNumberPrompt + kViewPrompt);
-  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.status, CatalogueOutcome::kChosen);
   EXPECT_EQ(s.kind.str(), Text<16>("HCURVE").str());
   EXPECT_EQ(s.id, 1);
   EXPECT_EQ(s.points, 3);
@@ -115,7 +125,7 @@ TEST_F(HcurveCatalogue, ShowsIsobaricCurvesWithPropertiesAndTakesTheOneChosen) {
 TEST_F(HcurveCatalogue, DraxAlsoShowsCurvesWhoseEndPressuresDiffer) {
   const Selection s = Select("PREHEATER1", "2\nN\n", kDraxKind);
   EXPECT_EQ(s.transcript, kPreheaterHeading + kPreheaterDrax + kNumberPrompt + kViewPrompt);
-  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.status, CatalogueOutcome::kChosen);
   EXPECT_EQ(s.id, 2);
 }
 
@@ -140,7 +150,7 @@ TEST_F(HcurveCatalogue, RefusedNumbersShowTheirMessageAndTheCatalogueAgain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     const Selection s = Select("PREHEATER1", std::string(c.answer) + "\n\n");
-    EXPECT_EQ(s.status, 1);  // the blank answer that follows goes back
+    EXPECT_EQ(s.status, CatalogueOutcome::kBack);  // the blank answer that follows goes back
     EXPECT_EQ(s.transcript,
               kPreheaterHeading + kPreheaterIsobaric + kNumberPrompt + c.after + kNumberPrompt);
   }
@@ -155,7 +165,7 @@ TEST_F(HcurveCatalogue, ReadsTheNumberAfterLeadingBlanksUpToTheNextBlank) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     const Selection s = Select("PREHEATER1", std::string(c.answer) + "\nN\n");
-    EXPECT_EQ(s.status, 0);
+    EXPECT_EQ(s.status, CatalogueOutcome::kChosen);
     EXPECT_EQ(s.id, c.id);
   }
 }
@@ -164,7 +174,7 @@ TEST_F(HcurveCatalogue, ACurveWithCalculationErrorsIsTakenWithANote) {
   const Selection s = Select("PREHEATER1", "4\nN\n");
   EXPECT_EQ(s.transcript, kPreheaterHeading + kPreheaterIsobaric + kNumberPrompt + kBlank +
                               " Selected heat curve has calculation errors.\n" + kViewPrompt);
-  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.status, CatalogueOutcome::kChosen);
   EXPECT_EQ(s.kind.str(), Text<16>("REBOILER").str());
   EXPECT_EQ(s.id, 4);
 }
@@ -197,13 +207,13 @@ TEST_F(HcurveCatalogue, EachSideHoldsHalfTheCurveLimit) {
     const Selection s =
         Select("PREHEATER1", std::string(c.answer) + (c.refused ? "\n\n" : "\nN\n"));
     if (c.refused) {
-      EXPECT_EQ(s.status, 1);
+      EXPECT_EQ(s.status, CatalogueOutcome::kBack);
       EXPECT_EQ(s.transcript, kPreheaterHeading + kPreheaterIsobaric + kNumberPrompt + kBlank +
                                   " The maximum number of " + c.side +
                                   " side curves have already been specified.\n" +
                                   kPreheaterIsobaric + kNumberPrompt);
     } else {
-      EXPECT_EQ(s.status, 0);
+      EXPECT_EQ(s.status, CatalogueOutcome::kChosen);
       const std::string note = std::string(c.answer) == "5"  // curve 5 has error points
                                    ? kBlank + " Selected heat curve has calculation errors.\n"
                                    : "";
@@ -261,7 +271,7 @@ TEST_F(HcurveCatalogue, PointViewPausesBeforePoints15And30AndMarksSpecialPoints)
   EXPECT_EQ(s.transcript, kPreheaterHeading + kPreheaterIsobaric + kNumberPrompt + kBlank +
                               " Selected heat curve has calculation errors.\n" + kViewPrompt +
                               view + kSuppressPrompt + kWritePrompt);
-  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.status, CatalogueOutcome::kChosen);
   EXPECT_EQ(s.id, 5);
   EXPECT_EQ(s.points, 30);
   EXPECT_EQ(SFT_HIPROP.NERRPT, 2);
@@ -280,7 +290,7 @@ TEST_F(HcurveCatalogue, SuppressAndWriteQuestionsAreAskedUntilAnswered) {
             kSuppressPrompt + kSuppressPrompt + kSuppressPrompt + kWritePrompt +
                 " Too many characters. Please re-enter.\n"
                 " Do you want this Hcurve to be written to the interface file? (Y/N) > ");
-  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.status, CatalogueOutcome::kChosen);
   EXPECT_EQ(SFT_HIPROP.SUPPRESS, 0);
 }
 
@@ -292,7 +302,7 @@ TEST_F(HcurveCatalogue, NoSuppressQuestionForACurveWithoutErrorPoints) {
                              "  +-----------------------------------------------------+\n" +
                              kBlank + "    \n" + kWritePrompt))
       << s.transcript;
-  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.status, CatalogueOutcome::kChosen);
   EXPECT_EQ(SFT_HIPROP.NERRPT, 0);
 }
 
@@ -300,7 +310,7 @@ TEST_F(HcurveCatalogue, NoAtTheWriteQuestionShowsTheCatalogueAgain) {
   // The suppress answer given for curve 5 does not carry over to curve 4,
   // whose points were not viewed.
   const Selection s = Select("PREHEATER1", "5\nY\n\n\nY\nN\n4\nN\n");
-  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.status, CatalogueOutcome::kChosen);
   EXPECT_EQ(s.id, 4);
   EXPECT_EQ(SFT_HIPROP.SUPPRESS, 0);
   const std::size_t write_at = s.transcript.find(kWritePrompt);
@@ -314,13 +324,13 @@ TEST_F(HcurveCatalogue, ExitAtAnyQuestionEndsTheSelection) {
   const char* cases[] = {"EXIT\n", "quit\n", "4\nexit\n", "4\nY\n\n\nQUIT\n", "1\nY\nEXIT\n"};
   for (const char* answers : cases) {
     SCOPED_TRACE(answers);
-    EXPECT_EQ(Select("PREHEATER1", answers).status, -1);
+    EXPECT_EQ(Select("PREHEATER1", answers).status, CatalogueOutcome::kExit);
   }
 }
 
 TEST_F(HcurveCatalogue, ABlankAnswerGoesBack) {
   const Selection s = Select("PREHEATER1", "\n");
-  EXPECT_EQ(s.status, 1);
+  EXPECT_EQ(s.status, CatalogueOutcome::kBack);
   EXPECT_EQ(s.id, 0);
   EXPECT_EQ(s.transcript, kPreheaterHeading + kPreheaterIsobaric + kNumberPrompt);
 }
@@ -328,7 +338,7 @@ TEST_F(HcurveCatalogue, ABlankAnswerGoesBack) {
 TEST_F(HcurveCatalogue, HelpShowsTheHeadingAndCatalogueAgain) {
   // The help text pauses three times.
   const Selection s = Select("PREHEATER1", "?\n\n\n\n1\nN\n");
-  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.status, CatalogueOutcome::kChosen);
   EXPECT_TRUE(
       s.transcript.ends_with(kPreheaterHeading + kPreheaterIsobaric + kNumberPrompt + kViewPrompt))
       << s.transcript;
@@ -357,7 +367,7 @@ TEST_F(HcurveCatalogue, BlocksWithNothingToChooseGoBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.block) + " " + std::to_string(c.interface_kind));
     const Selection s = Select(c.block, "", c.interface_kind);
-    EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(s.status, CatalogueOutcome::kBack);
     EXPECT_EQ(s.transcript, c.transcript);
   }
 }
@@ -370,7 +380,7 @@ TEST_F(HcurveCatalogue, DraxShowsASlopedCurveThatOthersHide) {
       kBlank + " The Hcurves for block SLOPED are as follows.\n" + kTableTop +
           " |   1  | HOT  | ---- | 0.400E+06  0.390E+06 | 400.000  380.000 | 1.000 1.000 |\n" +
           kBorder + kNumberPrompt + kViewPrompt);
-  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.status, CatalogueOutcome::kChosen);
 }
 
 TEST_F(HcurveCatalogue, AColumnShowsOnlyItsOwnCurvesUnderTheirListNumbers) {
@@ -390,7 +400,7 @@ TEST_F(HcurveCatalogue, AColumnShowsOnlyItsOwnCurvesUnderTheirListNumbers) {
           " |   2  | HOT  | COND | 0.120E+06  0.120E+06 | 350.000  340.000 | 1.000 0.000 |\n"
           " |   3  | COLD | REB  | 0.130E+06  0.130E+06 | 400.000  405.000 | 0.000 1.000 |\n" +
           kBorder + kNumberPrompt + kViewPrompt);
-  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.status, CatalogueOutcome::kChosen);
   EXPECT_EQ(s.kind.str(), Text<16>("REBOILER").str());
   EXPECT_EQ(s.id, 2);
 }
@@ -490,7 +500,7 @@ TEST_F(GeneratedSummary, ACurveOfMoreThan1000PointsIsNeverShown) {
   EXPECT_EQ(s.transcript, kBlank + " The Hcurves for block BIG are as follows.\n" + table +
                               kNumberPrompt + kNotShownMessage + table + kNumberPrompt +
                               kViewPrompt);
-  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.status, CatalogueOutcome::kChosen);
   EXPECT_EQ(s.id, 2);
   EXPECT_EQ(s.points, 1000);
 }
@@ -505,7 +515,7 @@ TEST_F(GeneratedSummary, TheCatalogueShowsEveryCurveOfABlock) {
                 " | 102  |"),
             std::string::npos);
   EXPECT_NE(s.transcript.find(" | 120  | COLD |"), std::string::npos);
-  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.status, CatalogueOutcome::kChosen);
   EXPECT_EQ(s.id, 120);
 }
 
