@@ -10,8 +10,11 @@
 
 # What the toolkit uses beside simdjson: xxHash for the checksums of the value
 # arrays, and threads for checking a file on every core.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(xxhash REQUIRED IMPORTED_TARGET libxxhash)
+# (A cross build defines PkgConfig::xxhash itself, from the header.)
+if(NOT TARGET PkgConfig::xxhash)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(xxhash REQUIRED IMPORTED_TARGET libxxhash)
+endif()
 find_package(Threads REQUIRED)
 
 # The include folder of library `name` for source folder `dir` (src/x/y).

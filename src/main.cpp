@@ -35,6 +35,8 @@ constexpr const char* kFooter =
 // The whole program: the command line, then the dialogue, plain or scripted.
 int Run(int argc, char** argv) {
   CLI::App app(kDescription, "curvex");
+  // Options are --name on every system: a name typed as /x is a file name, also on Windows.
+  app.allow_windows_style_options(false);
   app.footer(kFooter);
   app.set_version_flag("--version", std::string("curvex ") + curvex::kVersion);
 

@@ -31,6 +31,8 @@ constexpr const char* kFooter =
 
 int main(int argc, char** argv) {
   CLI::App app(kDescription, "curvex-check");
+  // Options are --name on every system: a name typed as /x is a file name, also on Windows.
+  app.allow_windows_style_options(false);
   app.footer(kFooter);
   app.set_version_flag("--version", std::string("curvex-check ") + curvex::kVersion);
 

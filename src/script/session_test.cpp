@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "console/ask.h"
 #include "script/sha256.h"
@@ -12,7 +13,23 @@
 namespace curvex::script {
 namespace {
 
-using test_support::ReadFile;
+// The answer file and the log end their lines as the system does; the texts
+// expected below hold '\n'. A line end of another kind shows as "<LF>".
+std::string ReadFile(const std::string& path) {
+  const std::string text = test_support::ReadFile(path);
+  const std::string_view eol = SystemLineEnd();
+  std::string lines;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text.compare(i, eol.size(), eol) == 0) {
+      lines += '\n';
+      i += eol.size();
+    } else {
+      lines += text[i] == '\n' ? std::string("<LF>") : std::string(1, text[i]);
+      ++i;
+    }
+  }
+  return lines;
+}
 
 constexpr std::time_t kChristmasEve = 1798132200;  // 2026-12-24 17:10:00 UTC
 
@@ -242,10 +259,10 @@ TEST_F(SessionTest, AnExistingAnswerFileIsReplacedOnlyAtTheEnd) {
     Session session(options);
     std::string error;
     ASSERT_TRUE(session.start(error));
-    EXPECT_EQ(ReadFile(options.record_path), "old answers\n");
+    EXPECT_EQ(test_support::ReadFile(options.record_path), "old answers\n");
     // Never finished (the program died): the old file stays, no part file is left.
   }
-  EXPECT_EQ(ReadFile(options.record_path), "old answers\n");
+  EXPECT_EQ(test_support::ReadFile(options.record_path), "old answers\n");
   EXPECT_FALSE(std::filesystem::exists(options.record_path + ".part"));
 }
 

@@ -270,6 +270,7 @@ TEST(ArrayReader, DeliversOnlyTheBytesThatWereChecked) {
   EXPECT_EQ(untouched, std::vector<double>(2, -1));
 }
 
+#ifndef _WIN32  // a named pipe and /dev/zero: POSIX only
 TEST(CheckSummaryFile, OnlyRegularFilesAreRead) {
   struct Case {
     const char* name;
@@ -290,6 +291,7 @@ TEST(CheckSummaryFile, OnlyRegularFilesAreRead) {
     EXPECT_TRUE(check.problems.empty());
   }
 }
+#endif
 
 }  // namespace
 }  // namespace curvex::toolkit

@@ -1,8 +1,10 @@
 #include "toolkit/toolkit.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/stat.h>  // mkfifo, in a test below
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <climits>
@@ -748,7 +750,7 @@ TEST(ToolkitRoutines, NothingIsDeliveredFromAFileChangedSinceItWasChecked) {
     EXPECT_EQ(values, std::vector<double>(2, -7.25));
     // One line, however often the file is asked for after.
     EXPECT_EQ(after.stderr_text,
-              "curvex: " + path + ": the summary file changed while CURVEX was running\n");
+              "curvex: " + path + ": the summary file changed while CURVEX was running" + kEol);
     EXPECT_EQ(ReadTheCurve(temps, values).stderr_text, "");
     EXPECT_EQ(temps, std::vector<double>(2, -7.25));
 
@@ -765,6 +767,7 @@ TEST(ToolkitRoutines, NothingIsDeliveredFromAFileChangedSinceItWasChecked) {
   }
 }
 
+#ifndef _WIN32  // a named pipe and /dev/zero: POSIX only
 TEST(ToolkitRoutines, DevicesAndPipesCannotBeRead) {
   ScratchDir dir;
   const std::string fifo = (dir.path() / "pipe.sum").string();
@@ -778,6 +781,7 @@ TEST(ToolkitRoutines, DevicesAndPipesCannotBeRead) {
     TKCLOS(kSummaryChannel);
   }
 }
+#endif
 
 TEST(ToolkitRoutines, UpperCasing) {
   Text<12> t = "abc-1 xyZ\xC3\xA9";

@@ -9,7 +9,9 @@ and its expected interface file are the oracle for what a recorded and a replaye
 run must give. drax-example-met.answers (beside this script) is the answer file that
 session must record, written out by hand from that transcript; @VERSION@, @SCRATCH@
 and @SHA256@ stand for CURVEX's version, the scratch directory and the SHA-256 of the
-summary file (computed here with hashlib).
+summary file (computed here with hashlib). A Windows build runs under CURVEX_EMULATOR
+(wine): what it writes must end every line in CR LF, and is compared with CR LF and
+the Windows form of the scratch path folded (tests/sessions/run_session.py).
 
 Usage: run_scripting.py CURVEX CHECK      (CHECK: one of the names in CHECKS below)
 """
@@ -25,6 +27,8 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tests", "sessions"))
+import run_session  # noqa: E402  (the Windows build's emulator and its folding)
 SESSION = os.path.join(ROOT, "tests", "sessions", "drax-example-met")
 EXAMPLES = os.path.join(ROOT, "examples")
 BANNER_LINES = 22
@@ -83,6 +87,7 @@ class Scratch:
         return os.path.join(self.path, name)
 
     def placeholder(self, data):
+        data = run_session.folded(data, self.path, "output")
         for p in sorted({os.path.realpath(self.path), self.path}, key=len, reverse=True):
             data = data.replace(p.encode(), b"@SCRATCH@")
         return data
@@ -99,7 +104,10 @@ def run(curvex, scratch, args, stdin=b"", file_size_limit=None):
     path written as @SCRATCH@."""
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C",
            "SOURCE_DATE_EPOCH": EPOCH}
-    for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+    passed = ["ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"]
+    if run_session.EMULATOR:
+        passed += ["HOME"] + [name for name in os.environ if name.startswith("WINE")]
+    for name in passed:
         if name in os.environ:
             env[name] = os.environ[name]
 
@@ -107,7 +115,7 @@ def run(curvex, scratch, args, stdin=b"", file_size_limit=None):
         signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
         resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
 
-    proc = subprocess.run([curvex] + args, input=stdin, stdout=subprocess.PIPE,
+    proc = subprocess.run(run_session.command(curvex) + args, input=stdin, stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, cwd=scratch.path if scratch else None,
                           env=env, timeout=60,
                           preexec_fn=limit if file_size_limit is not None else None)
@@ -394,7 +402,7 @@ def check_exit_statuses(curvex, failures):
                 failures.check(stdout.endswith(b"create another interface file? (Y/N) > N\n"),
                                f"{name}: the dialogue did not go on to its end")
             if name.endswith("while recording"):
-                failures.same(read(scratch.file("r.txt")).split(b"\n", 4)[4],
+                failures.same(scratch.placeholder(read(scratch.file("r.txt"))).split(b"\n", 4)[4],
                               b"Please enter the required interface. (D-RAX, QELS, M-QELS or "
                               b"QERN) = D\nPlease select the units to display the data. (SI, "
                               b"ENG or MET) = MET\n", f"{name}: the entries recorded")
