@@ -74,16 +74,23 @@ int Run(int argc, char** argv) {
   curvex::UseBinaryStandardStreams();
   std::ios::sync_with_stdio(false);
   curvex::Console console(std::cin, std::cout, curvex::SystemLineEnd());
-  if (!scripted) return curvex::RunCurvex(console);
+  // Standard error gets the system's line end too (the toolkit's diagnostics).
+  std::streambuf* const err_buffer = std::cerr.rdbuf();
+  curvex::LineEndBuffer err_line_ends(err_buffer, curvex::SystemLineEnd());
+  if (!scripted) {
+    std::cerr.rdbuf(&err_line_ends);
+    const int status = curvex::RunCurvex(console);
+    std::cerr.rdbuf(err_buffer);
+    return status;
+  }
   // Standard error passes through the session too, for the log: the console's
   // own error lines are told to the session by the console, so it writes them
   // past the tee.
-  std::streambuf* const err_buffer = std::cerr.rdbuf();
   curvex::LineEndBuffer console_err_buffer(err_buffer, curvex::SystemLineEnd());
   std::ostream console_err(&console_err_buffer);
   console.set_error_stream(console_err);
   curvex::script::TeeBuffer err_tee(
-      err_buffer, [&session](std::string_view text) { session.error_text(text); });
+      &err_line_ends, [&session](std::string_view text) { session.error_text(text); });
   std::cerr.rdbuf(&err_tee);
 
   console.set_hook(&session);
@@ -106,7 +113,8 @@ int main(int argc, char** argv) {
     // C's standard error needs no buffer of its own, which may not be had now.
     std::cerr.rdbuf(err_buffer);
     std::cout.flush();
-    std::fputs("curvex: out of memory\n", stderr);
+    std::fputs("curvex: out of memory", stderr);
+    std::fputs(curvex::SystemLineEnd().data(), stderr);  // a literal: NUL-terminated
     return EXIT_FAILURE;
   }
 }

@@ -21,6 +21,9 @@ import sys
 import tempfile
 import zlib
 
+# A Windows build runs under the emulator the build names (wine).
+EMULATOR = [os.environ["CURVEX_EMULATOR"]] if os.environ.get("CURVEX_EMULATOR") else []
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 EXAMPLE = os.path.join(ROOT, "examples", "c5split.sum")
 SKIP = 77
@@ -161,7 +164,7 @@ def main():
     failures = []
     with tempfile.TemporaryDirectory() as scratch:
         page = os.path.join(scratch, "c5split.html")
-        proc = subprocess.run([check, "--report", page, EXAMPLE], stdout=subprocess.PIPE,
+        proc = subprocess.run(EMULATOR + [check, "--report", page, EXAMPLE], stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, timeout=60)
         if proc.returncode != 0:
             print(f"FAIL curvex-check --report: {proc.returncode} {proc.stderr.decode()}")

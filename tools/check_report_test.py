@@ -13,6 +13,9 @@ import subprocess
 import sys
 import tempfile
 
+# A Windows build runs under the emulator the build names (wine).
+EMULATOR = [os.environ["CURVEX_EMULATOR"]] if os.environ.get("CURVEX_EMULATOR") else []
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 EXAMPLE = os.path.join(ROOT, "examples", "c5split.sum")
 
@@ -71,7 +74,7 @@ def report(check, summary, scratch, *options):
     out = os.path.join(scratch, "report.html")
     if os.path.exists(out):
         os.remove(out)
-    proc = subprocess.run([check, "--report", out, *options, summary], stdout=subprocess.PIPE,
+    proc = subprocess.run(EMULATOR + [check, "--report", out, *options, summary], stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, timeout=120)
     if proc.returncode != 0:
         raise AssertionError(f"curvex-check --report {summary}: status {proc.returncode}\n"
@@ -260,19 +263,24 @@ def long_curve(check, scratch, failures):
     failures.check(f"<td class=\"n\">1000</td>" in text, "long curve: table lacks its points")
 
 
+def stderr_text(stderr):
+    # A Windows build ends its lines in CR LF.
+    return (stderr.replace(b"\r\n", b"\n") if EMULATOR else stderr).decode()
+
+
 def failures_of_writing(check, scratch, failures):
     # A report that cannot be written: status 2, the reason, no page left behind.
     out = os.path.join(scratch, "no-such-dir", "r.html")
-    proc = subprocess.run([check, "--report", out, EXAMPLE], stdout=subprocess.PIPE,
+    proc = subprocess.run(EMULATOR + [check, "--report", out, EXAMPLE], stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, timeout=60)
     failures.check(proc.returncode == 2 and
-                   proc.stderr.decode() == f"curvex-check: {out}: cannot be written: No such "
+                   stderr_text(proc.stderr) == f"curvex-check: {out}: cannot be written: No such "
                                            "file or directory\n",
                    f"unwritable report: {proc.returncode} {proc.stderr.decode()}")
     # A file that breaks the format gets no report.
     bad = os.path.join(ROOT, "src", "toolkit", "testdata", "invalid", "bad-status.sum")
     out = os.path.join(scratch, "bad.html")
-    proc = subprocess.run([check, "--report", out, bad], stdout=subprocess.PIPE,
+    proc = subprocess.run(EMULATOR + [check, "--report", out, bad], stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, timeout=60)
     failures.check(proc.returncode == 1 and not os.path.exists(out),
                    f"invalid file: status {proc.returncode}, page {os.path.exists(out)}")

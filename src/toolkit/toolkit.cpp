@@ -60,7 +60,8 @@ ToolkitState& State() {
 }
 
 void Diagnose(const std::string& line) {
-  std::cerr << "curvex: " << line << platform::kLineEnd << std::flush;
+  // '\n': the program's standard error turns it into the system's line end.
+  std::cerr << "curvex: " << line << '\n' << std::flush;
 }
 
 const CurveEntry* FindCurve(const Text<128>& block_id, const Text<8>& column_id,

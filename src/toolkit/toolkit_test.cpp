@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "curves/shared_records.h"
-#include "platform/files.h"
 #include "tests/support/scratch.h"
 #include "toolkit/toolkit_internal.h"
 
@@ -24,9 +23,6 @@ namespace curvex {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Diagnostics on standard error end in the system's line end.
-const std::string kEol(platform::kLineEnd);
 
 // Records of the shared types, filled as the program's own are (those live in
 // the curves layer, above this one).
@@ -610,7 +606,7 @@ TEST(ToolkitRoutines, BrokenFilesFailInitialisationWithOneLineOnStandardError) {
     std::string path = TestFile(c.file);
     Init r = OpenAndInit(path);
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.stderr_text, "curvex: " + path + c.where_and_what + kEol);
+    EXPECT_EQ(r.stderr_text, "curvex: " + path + c.where_and_what + "\n");
     EXPECT_EQ(r.stdout_text, "");
     // Nothing of the file is offered after a failure.
     std::int64_t blocks[6], count = -1, more[3];
@@ -629,11 +625,11 @@ TEST(ToolkitRoutines, InitialisationNeedsAnOpenChannelAndAKnownUnitSet) {
   TKINIT("SI  ", 1, kSummaryChannel, 3, "", 4, "", kMissingValue, status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "curvex: no summary file is open on channel 2" + kEol);
+            "curvex: no summary file is open on channel 2\n");
 
   Init r = OpenAndInit(TestFile("minimal.sum"), "CGS ");
   EXPECT_EQ(r.status, 4);
-  EXPECT_EQ(r.stderr_text, "curvex: unknown unit set \"CGS\" (SI, ENG or MET)" + kEol);
+  EXPECT_EQ(r.stderr_text, "curvex: unknown unit set \"CGS\" (SI, ENG or MET)\n");
 }
 
 TEST(ToolkitRoutines, OpeningFilesOnChannels) {
@@ -686,7 +682,7 @@ TEST(ToolkitRoutines, AnUnchangedFileIsNotReadAgain) {
   TKINIT("SI  ", 1, kSummaryChannel, 3, "", 4, "", kMissingValue, status);
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 3);
-  EXPECT_EQ(err, "curvex: " + path + ":1:1: the file needs \"version\": 1" + kEol);
+  EXPECT_EQ(err, "curvex: " + path + ":1:1: the file needs \"version\": 1\n");
 }
 
 // A file of one curve of two points with one profile; `t` is its first
@@ -750,7 +746,7 @@ TEST(ToolkitRoutines, NothingIsDeliveredFromAFileChangedSinceItWasChecked) {
     EXPECT_EQ(values, std::vector<double>(2, -7.25));
     // One line, however often the file is asked for after.
     EXPECT_EQ(after.stderr_text,
-              "curvex: " + path + ": the summary file changed while CURVEX was running" + kEol);
+              "curvex: " + path + ": the summary file changed while CURVEX was running\n");
     EXPECT_EQ(ReadTheCurve(temps, values).stderr_text, "");
     EXPECT_EQ(temps, std::vector<double>(2, -7.25));
 

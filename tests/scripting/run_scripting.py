@@ -120,7 +120,8 @@ def run(curvex, scratch, args, stdin=b"", file_size_limit=None):
                           env=env, timeout=60,
                           preexec_fn=limit if file_size_limit is not None else None)
     if scratch is None:
-        return proc.returncode, proc.stdout, proc.stderr
+        return (proc.returncode, run_session.lf_folded(proc.stdout, "stdout"),
+                run_session.lf_folded(proc.stderr, "stderr"))
     return proc.returncode, scratch.placeholder(proc.stdout), scratch.placeholder(proc.stderr)
 
 

@@ -54,6 +54,18 @@ def windows_path(path):
     return "Z:" + path.replace("/", "\\")
 
 
+def lf_folded(data, what):
+    """A Windows build's output with its CR LF line ends as LF; LineEndError for a line
+    that does not end in CR LF. Output of a POSIX build is returned as it stands."""
+    if not EMULATOR:
+        return data
+    lines = data.split(b"\n")
+    for number, line in enumerate(lines[:-1], 1):
+        if not line.endswith(b"\r"):
+            raise LineEndError(f"{what}: line {number} does not end in CR LF: {line[:120]!r}")
+    return data.replace(b"\r\n", b"\n")  # one CR before each LF: all of them
+
+
 def folded(data, scratch, what):
     """A Windows build's output in the form of the expected results: every line must
     end in CR LF (else LineEndError), which becomes LF; the scratch path in Windows
@@ -61,11 +73,7 @@ def folded(data, scratch, what):
     Output of a POSIX build is returned as it stands."""
     if not EMULATOR:
         return data
-    lines = data.split(b"\n")
-    for number, line in enumerate(lines[:-1], 1):
-        if not line.endswith(b"\r"):
-            raise LineEndError(f"{what}: line {number} does not end in CR LF: {line[:120]!r}")
-    data = data.replace(b"\r\n", b"\n")  # one CR before each LF: all of them
+    data = lf_folded(data, what)
     for path in sorted({os.path.realpath(scratch), scratch}, key=len, reverse=True):
         win = windows_path(path).encode()
         data = re.sub(re.escape(win) + rb"[^\n]*", lambda m: SCRATCH_PLACEHOLDER + m.group(0)[
