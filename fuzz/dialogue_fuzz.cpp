@@ -14,8 +14,6 @@
 // name always gets one), and that the summary file is unchanged. One input in
 // eight is run twice from a clean directory: the two transcripts and files
 // must be the same, so no state of one run leaks into the next.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,10 +21,12 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 
 #include "console/console.h"
+#include "platform/files.h"
 #include "run/curvex.h"
 
 #ifndef CURVEX_FUZZ_INTERFACE
@@ -113,17 +113,24 @@ Outcome run(const std::string& answers) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   summary_bytes = read_file(fs::path(CURVEX_SOURCE_DIR) / "fuzz" / "fixtures" / "dialogue.sum");
   if (summary_bytes.empty()) fail("fuzz/fixtures/dialogue.sum is missing");
-  char dir[] = "/tmp/curvex-dialogue-fuzz-XXXXXX";
-  if (mkdtemp(dir) == nullptr) fail("no scratch directory");
-  static std::string scratch = dir;
+  static fs::path scratch;
+  std::error_code error;
+  std::mt19937_64 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 100 && scratch.empty(); ++attempt) {
+    const fs::path dir =
+        fs::temp_directory_path(error) / ("curvex-dialogue-fuzz-" + std::to_string(random()));
+    if (!error && fs::create_directory(dir, error)) scratch = dir;
+  }
+  if (scratch.empty()) fail("no scratch directory");
   std::atexit([] {
     std::error_code ec;
     fs::remove_all(scratch, ec);
   });
-  if (chdir(dir) != 0) fail("cannot enter the scratch directory");
+  fs::current_path(scratch, error);
+  if (error) fail("cannot enter the scratch directory");
   write_file(kSummaryName, summary_bytes);
   write_file(kNameFile, "Name file of the dialogue fuzz run\nFUZZ\n");
-  unsetenv("VELTOP");
+  curvex::platform::SetEnvironment("VELTOP", nullptr);
   return 0;
 }
 

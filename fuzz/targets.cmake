@@ -18,7 +18,7 @@ if(EXISTS ${CURVEX_FUZZ_ROOT}/src/run/curvex.cpp AND EXISTS ${CURVEX_FUZZ_ROOT}/
     list(GET parts 0 answer)
     list(GET parts 1 extension)
     list(GET parts 2 name)
-    curvex_fuzz_target(dialogue_${name} dialogue_fuzz.cpp CORPUS dialogue_${name} LIBS curvex_run
+    curvex_fuzz_target(dialogue_${name} dialogue_fuzz.cpp CORPUS dialogue_${name} LIBS curvex_run curvex_platform
       DEFINES CURVEX_FUZZ_INTERFACE="${answer}" CURVEX_FUZZ_EXTENSION="${extension}")
   endforeach()
 endif()

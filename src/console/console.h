@@ -5,6 +5,8 @@
 
 #include <initializer_list>
 #include <iosfwd>
+#include <memory>
+#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -23,9 +25,34 @@ namespace curvex {
 // The transcript then ends in "\n End of console input.\n".
 struct EndOfConsoleInput {};
 
+// The line end of the system's console and text files, which CURVEX writes
+// itself on binary streams: "\r\n" on Windows, "\n" elsewhere.
+std::string_view SystemLineEnd();
+// Puts the standard streams in binary mode before any I/O (main does).
+void UseBinaryStandardStreams();
+
+// An output buffer that hands every character on to `target`, each '\n' as
+// `line_end`: records are made with '\n' and reach the system with its own.
+class LineEndBuffer : public std::streambuf {
+ public:
+  LineEndBuffer(std::streambuf* target, std::string_view line_end)
+      : target_(target), line_end_(line_end) {}
+
+ protected:
+  int_type overflow(int_type ch) override;
+  std::streamsize xsputn(const char* s, std::streamsize n) override;
+  int sync() override;
+
+ private:
+  std::streambuf* target_;
+  std::string line_end_;
+};
+
 class Console {
  public:
-  Console(std::istream& in, std::ostream& out);
+  // Records are written with `line_end` at the end of every line ("\n", or
+  // SystemLineEnd() for the real console); what is read may end in either.
+  Console(std::istream& in, std::ostream& out, std::string_view line_end = "\n");
 
   // Writes the records of a layout; a layout ending in $ leaves the cursor on
   // the line and flushes, so the user sees the prompt.
@@ -38,18 +65,25 @@ class Console {
 
   // Reads one console line without its line end; a carriage return before the
   // line end is dropped, so answer files made on other systems read the same.
-  // Throws EndOfConsoleInput when no line can be read.
+  // Throws EndOfConsoleInput when no line can be read, and at a line that
+  // holds only Ctrl-Z (the end of input as Windows users type it).
   std::string read_line();
 
-  std::ostream& out() { return out_; }
+  // The output stream; a '\n' written to it reaches the console as line_end().
+  std::ostream& out() { return *out_; }
   std::istream& in() { return in_; }
+  const std::string& line_end() const { return line_end_; }
 
   // The prompt reader's 80-character line buffer, kept from one call to the next.
   Text<80> line_buffer;
 
  private:
   std::istream& in_;
-  std::ostream& out_;
+  std::string line_end_;
+  std::unique_ptr<LineEndBuffer> translation_;  // none for "\n"
+  std::unique_ptr<std::ostream> translated_;
+  std::ostream* out_;
+  bool ended_ = false;
 };
 
 }  // namespace curvex

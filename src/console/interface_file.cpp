@@ -14,6 +14,7 @@ InterfaceFile::~InterfaceFile() {
 int InterfaceFile::open(const std::string& path) {
   if (file_ != nullptr) close();
   pending_.clear();
+  committed_ = 0;
   path_ = path;
   // A name holding a NUL byte (an answer file in UTF-16, a stray byte) names
   // no file: the system would see only the part before the NUL, a file without
@@ -41,16 +42,29 @@ bool InterfaceFile::commit() {
   }
   if (pending_.empty()) return std::fflush(file_) == 0;
 
-  const long start = std::ftell(file_);
-  const std::size_t written = std::fwrite(pending_.data(), 1, pending_.size(), file_);
-  const bool ok = written == pending_.size() && std::fflush(file_) == 0;
+  // The records are made with '\n'; the file gets its line end here, so that
+  // the count of bytes on disk is exact (the stream is binary).
+  std::string translated;
+  if (line_end_ != "\n") {
+    translated.reserve(pending_.size() + pending_.size() / 8);
+    for (char c : pending_) {
+      if (c == '\n')
+        translated += line_end_;
+      else
+        translated += c;
+    }
+  }
+  const std::string& bytes = line_end_ != "\n" ? translated : pending_;
+  const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file_);
+  const bool ok = written == bytes.size() && std::fflush(file_) == 0;
+  if (ok) committed_ += static_cast<std::int64_t>(bytes.size());
   pending_.clear();
   if (ok) return true;
 
   // Take back the part of the records that did reach the file, so that the file
   // still ends after the last whole commit. The stream keeps its error mark, so
   // close() reports the refusal too.
-  if (start >= 0 && platform::TruncateStream(file_, start)) std::fseek(file_, start, SEEK_SET);
+  platform::TruncateStream(file_, committed_);
   return false;
 }
 

@@ -4,6 +4,7 @@
 // (EXIT, end of console input) leaves only whole curves on disk.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -19,6 +20,10 @@ class InterfaceFile {
   InterfaceFile(const InterfaceFile&) = delete;
   InterfaceFile& operator=(const InterfaceFile&) = delete;
   ~InterfaceFile();  // closes the file as it stands; uncommitted records are dropped
+
+  // The line end the file's records get on disk: "\n" (as they are made) until
+  // set, SystemLineEnd() for the program's interface files.
+  void set_line_end(std::string_view line_end) { line_end_ = line_end; }
 
   // Opens the file for writing from its start (an existing file is truncated).
   // Returns 0, or the system's error number when it cannot be opened.
@@ -50,6 +55,8 @@ class InterfaceFile {
   std::FILE* file_ = nullptr;
   std::string path_;
   std::string pending_;
+  std::string line_end_ = "\n";
+  std::int64_t committed_ = 0;  // bytes on disk after the last whole commit
 };
 
 }  // namespace curvex

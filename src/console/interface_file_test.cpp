@@ -1,10 +1,12 @@
 #include "console/interface_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#ifndef _WIN32
+#include <sys/resource.h>  // file size limits and device nodes of tests below
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <csignal>
@@ -124,6 +126,7 @@ TEST_F(InterfaceFileTest, DeletingAnEmptyFileLeavesWhatIsNotThatFile) {
     out.close_and_delete();
     EXPECT_EQ(ReadFile(path), "another program's file\n");
   }
+#ifndef _WIN32
   // A device the name leads to survives: a node of our own, like /dev/null.
   const fs::path device = file("null.dat");
   if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
@@ -132,6 +135,7 @@ TEST_F(InterfaceFileTest, DeletingAnEmptyFileLeavesWhatIsNotThatFile) {
   ASSERT_EQ(out.open(device.string()), 0);
   out.close_and_delete();
   EXPECT_TRUE(fs::is_character_file(device));
+#endif
 }
 
 TEST_F(InterfaceFileTest, AFileThatCannotBeOpenedGivesTheSystemsErrorNumber) {
@@ -168,6 +172,7 @@ TEST_F(InterfaceFileTest, AFullDiskIsReportedNotPassedOverSilently) {
   EXPECT_FALSE(out.close());
 }
 
+#ifndef _WIN32  // a file size limit (RLIMIT_FSIZE): POSIX only
 // The file size limit lets a commit reach the file only in part, as a disk that
 // fills up in the middle of a curve does.
 TEST_F(InterfaceFileTest, ACommitRefusedHalfWayIsTakenBackFromTheFile) {
@@ -195,6 +200,7 @@ TEST_F(InterfaceFileTest, ACommitRefusedHalfWayIsTakenBackFromTheFile) {
   EXPECT_EQ(ReadFile(path), "CURVE 1\nCURVE 3\n");
   EXPECT_FALSE(out.close()) << "the refused commit is reported again on closing";
 }
+#endif
 
 }  // namespace
 }  // namespace curvex

@@ -252,7 +252,7 @@ std::string find_gfortran() {
   std::string dir;
   while (std::getline(dirs, dir, ':')) {
     fs::path candidate = fs::path(dir.empty() ? "." : dir) / "gfortran";
-    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    if (access(candidate.string().c_str(), X_OK) == 0) return candidate.string();
   }
   return "";
 }

@@ -1,6 +1,8 @@
 // What differs between operating systems, behind one small header: opening a
 // file for reading, positioned reads, the identity of an open file, full
-// paths and the current directory, and the text of an error number. One
+// paths and the current directory, the line end, binary standard streams,
+// large memory blocks, and the text of an error number. Sizes and offsets are
+// 64-bit everywhere; error numbers are the C runtime's errno values. One
 // implementation per system (files_posix.cpp, files_windows.cpp); nothing
 // above this folder asks which system it runs on.
 #pragma once
@@ -10,8 +12,21 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace curvex::platform {
+
+// The line end of the system's text files and console, which CURVEX writes
+// itself: streams are binary, so byte counts are what reaches the file.
+#ifdef _WIN32
+inline constexpr std::string_view kLineEnd = "\r\n";
+#else
+inline constexpr std::string_view kLineEnd = "\n";
+#endif
+
+// Puts standard input, output and error in binary mode, before any I/O: no
+// line end or Ctrl-Z is translated by the C runtime (nothing to do on POSIX).
+void UseBinaryStandardStreams();
 
 // An open file: a descriptor on POSIX, a handle on Windows. -1 is none.
 using FileHandle = std::intptr_t;
@@ -32,8 +47,9 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
-// Opens `name` for reading only, never inherited by child processes. Returns
-// 0 or the system's error number (EISDIR for a directory).
+// Opens `name` for reading only, never inherited by child processes, without
+// waiting when it is a FIFO that no one writes. Returns 0 or the system's
+// error number (EISDIR for a directory).
 int OpenForReading(const std::string& name, FileHandle& handle);
 void CloseFile(FileHandle handle);
 
@@ -53,11 +69,33 @@ std::string CurrentDirectory();
 // `name` in `directory`, with the system's separator.
 std::string JoinPath(const std::string& directory, const std::string& name);
 
-// Cuts the file open as `stream` to `length` bytes; true when it was cut.
+// A name cut after its last separator (slash; backslash or slash on Windows,
+// and a drive's colon): the directory ("." when there is none; a root kept
+// whole, as "/" or "C:" followed by a backslash) and the name in it.
+struct PathParts {
+  std::string directory;
+  std::string base;
+};
+PathParts SplitPath(const std::string& name);
+// True when `name` does not depend on the current directory: it starts at a
+// root ("/x"; on Windows a drive and a separator, or two separators).
+bool IsAbsolutePath(const std::string& name);
+
+// Cuts the file open as `stream` to `length` bytes and puts the stream's
+// position there; true when both were done.
 bool TruncateStream(std::FILE* stream, std::int64_t length);
 
 // Deletes the file `name`; true when it was deleted.
 bool DeleteFile(const std::string& name);
+
+// A block of `size` bytes of fresh, writable memory from the system (pages,
+// which may be huge pages), or nullptr; FreeMemory takes it back.
+void* AllocateMemory(std::size_t size);
+void FreeMemory(void* block, std::size_t size);
+
+// Sets the environment variable `name` to `value` for this process and the
+// programs it starts, or removes it when `value` is nullptr; true when done.
+bool SetEnvironment(const std::string& name, const char* value);
 
 // The system's text for an error number.
 std::string ErrorText(int error);

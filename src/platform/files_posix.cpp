@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,10 +36,16 @@ int OpenForReading(const std::string& name, FileHandle& handle) {
   handle = kNoFile;
   // A NUL byte would end the name for the system: "case1\0.sum" would open case1.
   if (name.find('\0') != std::string::npos) return EINVAL;
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: opening a FIFO for reading would wait for a writer. Reads
+  // block again as usual once the file is open.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno;
   struct stat st;
-  const int err = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+  int err = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+  if (err == 0) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) err = errno;
+  }
   if (err != 0) {
     ::close(fd);
     return err;
@@ -103,11 +110,39 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
   return directory + "/" + name;
 }
 
+PathParts SplitPath(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return {".", name};
+  return {slash == 0 ? "/" : name.substr(0, slash), name.substr(slash + 1)};
+}
+
+bool IsAbsolutePath(const std::string& name) { return !name.empty() && name.front() == '/'; }
+
 bool TruncateStream(std::FILE* stream, std::int64_t length) {
-  return ::ftruncate(::fileno(stream), static_cast<off_t>(length)) == 0;
+  return ::ftruncate(::fileno(stream), static_cast<off_t>(length)) == 0 &&
+         ::fseeko(stream, static_cast<off_t>(length), SEEK_SET) == 0;
 }
 
 bool DeleteFile(const std::string& name) { return std::remove(name.c_str()) == 0; }
+
+void UseBinaryStandardStreams() {}
+
+void* AllocateMemory(std::size_t size) {
+  void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+#ifdef MADV_HUGEPAGE
+  ::madvise(p, size, MADV_HUGEPAGE);  // a hint: without huge pages it is ordinary memory
+#endif
+  return p;
+}
+
+void FreeMemory(void* block, std::size_t size) {
+  if (block != nullptr) ::munmap(block, size);
+}
+
+bool SetEnvironment(const std::string& name, const char* value) {
+  return (value != nullptr ? ::setenv(name.c_str(), value, 1) : ::unsetenv(name.c_str())) == 0;
+}
 
 std::string ErrorText(int error) { return std::strerror(error); }
 

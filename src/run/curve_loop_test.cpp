@@ -1,7 +1,9 @@
 #include "run/curve_loop.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#ifndef _WIN32
+#include <sys/resource.h>  // the file size limit of a test below
+#endif
 #include <unistd.h>
 
 #include <csignal>
@@ -317,6 +319,7 @@ TEST_F(InterfaceFiles, ExitLeavesTheFileAsItStandsWithoutClosingRecords) {
   EXPECT_EQ(file.find("EXEC"), std::string::npos);
 }
 
+#ifndef _WIN32  // a file size limit (RLIMIT_FSIZE) refuses the curve: POSIX only
 TEST_F(InterfaceFiles, ACurveTheSystemRefusesIsToldAndNotCounted) {
   // The file may not grow at all: the curve's records are refused.
   struct rlimit saved;
@@ -342,6 +345,7 @@ TEST_F(InterfaceFiles, ACurveTheSystemRefusesIsToldAndNotCounted) {
   EXPECT_TRUE(transcript.ends_with("  \n Interface file is complete.\n" + kAnotherFile));
   EXPECT_FALSE(std::filesystem::exists(Path("full.dat")));
 }
+#endif
 
 }  // namespace
 }  // namespace curvex

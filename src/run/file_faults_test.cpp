@@ -1,6 +1,8 @@
 // File faults met by the whole dialogue: an output directory that cannot be
 // written, and a disk that is full when a curve is written. The run is the
-// one-exchanger run of the session fixtures, in a scratch directory.
+// one-exchanger run of the session fixtures, in a scratch directory. The faults
+// are made with a read-only mount and a device node: POSIX only.
+#ifndef _WIN32
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -117,3 +119,4 @@ TEST_F(FileFaultTest, AFullDiskIsToldAndTheCurveIsNotCounted) {
 
 }  // namespace
 }  // namespace curvex
+#endif  // _WIN32

@@ -148,6 +148,8 @@ bool OpenInterfaceFile(Console& console, RunRecord& run) {
     }
 
     // An existing file is truncated, so nothing of its old contents survives.
+    // Its lines end as the console's do: the system's line end.
+    run.interface_file.set_line_end(console.line_end());
     const int open_error = run.interface_file.open(std::string(run.output_file_name.cut()));
     if (open_error != 0) {
       console.blank_line();

@@ -106,14 +106,11 @@ std::string ResolveFullPath(const std::string& name) {
     if (std::string path = ResolvedPath(name); !path.empty()) return path;
 
   // The file itself cannot be resolved (it may not exist yet): resolve its directory.
-  const std::size_t slash = name.rfind('/');
-  const std::string directory =
-      slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
-  const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+  const auto [directory, base] = platform::SplitPath(name);
   if (names_file(directory))
     if (std::string path = ResolvedPath(directory); !path.empty()) return JoinPath(path, base);
 
-  if (!name.empty() && name.front() == '/') return name;
+  if (platform::IsAbsolutePath(name)) return name;
   if (std::string cwd = CurrentDirectory(); !cwd.empty()) return JoinPath(cwd, name);
   return "UNKNOWN";
 }

@@ -1,9 +1,11 @@
 #include "run/startup.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
+#ifndef _WIN32
+#include <sys/socket.h>  // a socket that cannot be opened, in a test below
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "curves/shared_records.h"
+#include "platform/files.h"
 #include "run/banner.h"
 #include "tests/support/scratch.h"
 #include "tests/support/scripted_console.h"
@@ -47,14 +50,14 @@ class StartupTest : public ::testing::Test {
     scratch_ = directory_->path();
     in_directory_.emplace(scratch_);
     if (const char* veltop = std::getenv("VELTOP")) saved_veltop_ = veltop;
-    unsetenv("VELTOP");
+    platform::SetEnvironment("VELTOP", nullptr);
     SFT_HIINFO.summary_file_name.clear();
   }
   void TearDown() override {
     TKCLOS(kSummaryChannel);
     in_directory_.reset();
     directory_.reset();
-    if (saved_veltop_) setenv("VELTOP", saved_veltop_->c_str(), 1);
+    if (saved_veltop_) platform::SetEnvironment("VELTOP", saved_veltop_->c_str());
   }
 
   struct Result {
@@ -257,6 +260,7 @@ TEST_F(StartupTest, EndOfInputAtTheRunidQuestionIsLeftToTheDriver) {
   EXPECT_THROW(RunStartup(session.console, run_), EndOfConsoleInput);
 }
 
+#ifndef _WIN32  // a socket in the file system: POSIX only
 TEST_F(StartupTest, AFileThatExistsButCannotBeOpenedIsReportedWithItsFullPath) {
   // Neither a socket nor a directory can be opened as a summary file, not even by root.
   const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -283,7 +287,9 @@ TEST_F(StartupTest, AFileThatExistsButCannotBeOpenedIsReportedWithItsFullPath) {
                                    Path("dir.sum") + "\n" + kQuestion);
   EXPECT_EQ(SFT_HIINFO.summary_file_name.cut(), Path("case1.sum"));
 }
+#endif
 
+#ifndef _WIN32  // a symbolic link loop, and Linux's number for it
 TEST_F(StartupTest, AFailedExistenceQueryReportsTheSystemErrorNumber) {
   static_assert(ELOOP == 40, "the expected message below holds Linux's number");
   fs::create_symlink("loop.sum", scratch_ / "loop.sum");
@@ -297,6 +303,7 @@ TEST_F(StartupTest, AFailedExistenceQueryReportsTheSystemErrorNumber) {
                                    kQuestion);
   EXPECT_EQ(SFT_HIINFO.summary_file_name.cut(), Path("case1.sum"));
 }
+#endif
 
 TEST_F(StartupTest, ToolkitDataPathsFollowVeltop) {
   WriteFile(scratch_ / "case1.sum", "{}\n");
@@ -310,7 +317,7 @@ TEST_F(StartupTest, ToolkitDataPathsFollowVeltop) {
   SetUp();
   WriteFile(scratch_ / "case1.sum", "{}\n");
   WriteFile(scratch_ / kNameFileName, "x\ncase1\n");
-  setenv("VELTOP", "/opt/velmorsim", 1);
+  platform::SetEnvironment("VELTOP", "/opt/velmorsim");
   Run("");
   EXPECT_EQ(run_.property_number_file_path.cut(), R"(/opt/velmorsim\TOOLKIT\PRNUMTAB.DAT)");
   EXPECT_EQ(run_.unit_file_path.cut(), R"(/opt/velmorsim\TOOLKIT\UNITTAB.DAT)");

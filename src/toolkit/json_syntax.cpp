@@ -243,21 +243,4 @@ bool IsJsonNumber(std::string_view t) {
   return i == n;
 }
 
-TextPosition PositionOf(std::string_view text, std::uint64_t offset) {
-  TextPosition p;
-  std::size_t end = offset < text.size() ? static_cast<std::size_t>(offset) : text.size();
-  std::size_t i = 0;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") i = 3;  // a byte order mark is not a column
-  for (; i < end; ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '\n') {
-      ++p.line;
-      p.column = 1;
-    } else if ((c & 0xC0) != 0x80) {
-      ++p.column;
-    }
-  }
-  return p;
-}
-
 }  // namespace curvex::toolkit

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/text_position.h"
+
 namespace curvex::toolkit {
 
 struct SyntaxFault {
@@ -24,13 +26,5 @@ std::optional<SyntaxFault> FindSyntaxFault(std::string_view text);
 
 // Whether a token is a number of the JSON grammar (-?int frac? exp?).
 bool IsJsonNumber(std::string_view token);
-
-// The 1-based line and column of a byte: lines end at line feeds, columns
-// count characters (a UTF-8 sequence is one character, a tab one column).
-struct TextPosition {
-  std::size_t line = 1;
-  std::size_t column = 1;
-};
-TextPosition PositionOf(std::string_view text, std::uint64_t offset);
 
 }  // namespace curvex::toolkit

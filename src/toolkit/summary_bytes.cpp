@@ -1,7 +1,5 @@
 #include "toolkit/summary_bytes.h"
 
-#include <sys/mman.h>
-
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -17,7 +15,7 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 void BufferRelease::operator()(char* p) const {
   if (mapped)
-    munmap(p, mapped);
+    platform::FreeMemory(p, mapped);
   else
     delete[] p;
 }
@@ -25,13 +23,8 @@ void BufferRelease::operator()(char* p) const {
 SummaryBytes::Buffer SummaryBytes::make_buffer(std::size_t bytes) {
   if (bytes >= kMappedFrom) {
     std::size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p != MAP_FAILED) {
-#ifdef MADV_HUGEPAGE
-      madvise(p, length, MADV_HUGEPAGE);  // a hint: without huge pages it is ordinary memory
-#endif
+    if (void* p = platform::AllocateMemory(length))
       return Buffer(static_cast<char*>(p), BufferRelease{length});
-    }
   }
   return Buffer(new char[bytes], BufferRelease{});
 }
@@ -46,6 +39,11 @@ void SummaryBytes::allocate(std::size_t size) {
 void SummaryBytes::assign(std::string_view text) {
   allocate(text.size());
   if (!text.empty()) std::memcpy(data_.get(), text.data(), text.size());
+}
+
+char* SummaryBytes::reset(std::size_t size) {
+  allocate(size);
+  return data_.get();
 }
 
 void SummaryBytes::clear() {

@@ -3,17 +3,26 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <system_error>
 
 namespace curvex::test_support {
+
+// Six letters or digits of their own for a name in the temporary directory:
+// tests run as processes side by side.
+inline std::string UniqueSuffix() {
+  static std::mt19937_64 random{std::random_device{}()};
+  static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string suffix;
+  for (int i = 0; i < 6; ++i) suffix += kDigits[random() % (sizeof kDigits - 1)];
+  return suffix;
+}
 
 // The bytes of a file, empty when it cannot be read (some tests look for a
 // file that must not be there).
@@ -41,12 +50,17 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& cont
 class ScratchDir {
  public:
   explicit ScratchDir(const std::string& prefix = "curvex") {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      ADD_FAILURE() << "cannot make a scratch directory " << pattern;
-      return;
+    // create_directory is true only for a directory it made: never another's.
+    std::error_code error;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::filesystem::path candidate =
+          std::filesystem::temp_directory_path(error) / (prefix + "-" + UniqueSuffix());
+      if (!error && std::filesystem::create_directory(candidate, error)) {
+        path_ = std::filesystem::canonical(candidate);
+        return;
+      }
     }
-    path_ = std::filesystem::canonical(pattern);
+    ADD_FAILURE() << "cannot make a scratch directory for " << prefix << ": " << error.message();
   }
   ~ScratchDir() {
     if (path_.empty()) return;
@@ -76,10 +90,9 @@ class ScratchDir {
 class ScratchFile {
  public:
   explicit ScratchFile(const std::string& prefix = "curvex", const std::string& extension = "") {
-    path_ =
-        (std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()) + "-" +
-                                                   std::to_string(counter()++) + extension))
-            .string();
+    path_ = (std::filesystem::temp_directory_path() /
+             (prefix + "-" + UniqueSuffix() + "-" + std::to_string(counter()++) + extension))
+                .string();
   }
   ~ScratchFile() { std::remove(path_.c_str()); }
   ScratchFile(const ScratchFile&) = delete;
