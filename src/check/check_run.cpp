@@ -8,7 +8,6 @@
 #include "check/report.h"
 #include "check/summary_file.h"
 #include "check/warnings.h"
-#include "platform/files.h"
 
 namespace curvex::check {
 
@@ -19,7 +18,7 @@ int CheckFile(const RunOptions& options, const std::string& path) {
   if (const int error = file.open(path); error != 0) {
     std::fflush(stdout);
     std::fprintf(stderr, "curvex-check: %s: cannot be read: %s\n", path.c_str(),
-                 platform::ErrorText(error).c_str());
+                 file.unreadable().c_str());
     return kUnreadable;
   }
   if (!file.valid()) {
