@@ -228,6 +228,11 @@ WARNING_CASES = [
     ("reboiler in lower case", [('"HCURVE"', '"Reboiler"')],
      '2:75: warning: curve kind "Reboiler" holds lower-case letters: the catalogue knows kinds '
      'in upper case only (HCURVE, REBOILER, STRIPPERREBOILER) and shows this one as "Rebo"'),
+    # Columns count characters: a byte order mark is none, an É one (of two bytes).
+    ("place after a byte order mark and a letter of two bytes",
+     [('{"format"', '\ufeff{"format"'), ('"E-1"', '"\u00c9-1"'), ('"HCURVE"', '"Hcurve"')],
+     '2:75: warning: curve kind "Hcurve" holds lower-case letters: the catalogue knows kinds '
+     'in upper case only (HCURVE, REBOILER, STRIPPERREBOILER) and shows this one as "Hcur"'),
     ("column id in lower case", [('"HCURVE",', '"HCURVE", "column": "col1",')],
      '2:95: warning: column id "col1" holds lower-case letters: CURVEX upper-cases the column id '
      'the user types, so this column can never be chosen'),
