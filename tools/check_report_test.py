@@ -269,6 +269,18 @@ def failures_of_writing(check, scratch, failures):
                    proc.stderr.decode() == f"curvex-check: {out}: cannot be written: No such "
                                            "file or directory\n",
                    f"unwritable report: {proc.returncode} {proc.stderr.decode()}")
+    # The report never replaces the summary file it is made from.
+    copy = os.path.join(scratch, "copy.sum")
+    with open(EXAMPLE, "rb") as f, open(copy, "wb") as g:
+        g.write(f.read())
+    proc = subprocess.run([check, "--report", copy, copy], stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, timeout=60)
+    with open(EXAMPLE, "rb") as f, open(copy, "rb") as g:
+        unchanged = f.read() == g.read()
+    failures.check(proc.returncode == 2 and unchanged and
+                   proc.stderr.decode() == f"curvex-check: {copy}: the report would replace "
+                                           "the summary file\n",
+                   f"report over its summary file: {proc.returncode} {proc.stderr.decode()}")
     # A file that breaks the format gets no report.
     bad = os.path.join(ROOT, "src", "toolkit", "testdata", "invalid", "bad-status.sum")
     out = os.path.join(scratch, "bad.html")
