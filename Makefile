@@ -2,7 +2,7 @@
 # `make test` builds it and runs every test.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build test build-sanitize test-sanitize build-fuzz fuzz fuzz-ci demo clean
+.PHONY: deps browser-deps build test build-sanitize test-sanitize build-fuzz fuzz fuzz-ci demo clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -11,7 +11,13 @@ build: deps
 	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build build -j $(JOBS)
 
-test: build
+# The report's browser test renders pages with headless Chromium: installed here
+# when it can be; without it that one test is skipped and says why.
+browser-deps:
+	@bash scripts/install-deps.sh chromium fonts-dejavu-core || \
+	  echo "(Chromium is not installed: the report's browser test will be skipped)"
+
+test: build browser-deps
 	@ctest --test-dir build --output-on-failure -j $(JOBS)
 
 build-sanitize: deps
@@ -19,7 +25,7 @@ build-sanitize: deps
 	@cmake --build build-sanitize -j $(JOBS)
 
 # The same tests in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
-test-sanitize: build-sanitize
+test-sanitize: build-sanitize browser-deps
 	@ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
 
 # Fuzzing: the libraries again with clang, libFuzzer and the sanitizers

@@ -8,6 +8,12 @@
 # tree that holds a link to its source folder, so "console/ask.h" is found only
 # by a library that uses curvex_console, and an include up a layer fails.
 
+# What the toolkit uses beside simdjson: xxHash for the checksums of the value
+# arrays, and threads for checking a file on every core.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(xxhash REQUIRED IMPORTED_TARGET libxxhash)
+find_package(Threads REQUIRED)
+
 # The include folder of library `name` for source folder `dir` (src/x/y).
 function(curvex_layer_include name dir out)
   file(RELATIVE_PATH relative ${CURVEX_ROOT}/src ${CURVEX_ROOT}/${dir})
@@ -55,7 +61,8 @@ macro(curvex_libraries make)
   cmake_language(CALL ${make} curvex_console src/console
                  PUBLIC curvex_text PRIVATE curvex_platform)
   cmake_language(CALL ${make} curvex_toolkit src/toolkit
-                 PUBLIC curvex_text curvex_platform PRIVATE simdjson::simdjson)
+                 PUBLIC curvex_text curvex_platform
+                 PRIVATE simdjson::simdjson PkgConfig::xxhash Threads::Threads)
   cmake_language(CALL ${make} curvex_curves src/curves
                  PUBLIC curvex_console curvex_text PRIVATE curvex_toolkit)
   cmake_language(CALL ${make} curvex_writers_common src/writers/common

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
-#include "toolkit/summary_bytes.h"
 #include "toolkit/summary_reader.h"
+#include "toolkit/summary_source.h"
 
 namespace curvex::check {
 
@@ -23,13 +23,21 @@ int SummaryFile::open(const std::string& path) {
   index_.clear();
   check_ = {};
   size_ = 0;
+  unreadable_.clear();
   int error = platform::OpenForReading(path, handle_);
-  if (error != 0) return error;
-  toolkit::SummaryBytes bytes;
-  error = bytes.read_file(handle_);
-  if (error != 0) return error;
-  size_ = bytes.size();
-  check_ = toolkit::ReadSummary(bytes, index_);
+  if (error != 0) {
+    unreadable_ = platform::ErrorText(error);
+    return error;
+  }
+  toolkit::FileSource source;
+  unreadable_ = source.attach(handle_);
+  if (!unreadable_.empty()) return -1;
+  size_ = source.size();
+  check_ = toolkit::ReadSummary(source, index_);
+  if (check_.status == toolkit::kSummaryUnreadable) {
+    unreadable_ = check_.unreadable;
+    return -1;
+  }
   return 0;
 }
 

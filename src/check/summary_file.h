@@ -27,9 +27,10 @@ class SummaryFile {
   SummaryFile(const SummaryFile&) = delete;
   SummaryFile& operator=(const SummaryFile&) = delete;
 
-  // Reads and checks the file. Returns 0, or the system's error number when
-  // the file cannot be read (then nothing else is valid).
+  // Reads and checks the file. Returns 0, or not 0 when the file cannot be
+  // read (then nothing else is valid and unreadable() tells why).
   int open(const std::string& path);
+  const std::string& unreadable() const { return unreadable_; }
 
   const std::string& path() const { return path_; }
   const toolkit::SummaryCheck& check() const { return check_; }
@@ -45,6 +46,7 @@ class SummaryFile {
 
  private:
   std::string path_;
+  std::string unreadable_;
   platform::FileHandle handle_ = platform::kNoFile;
   std::uint64_t size_ = 0;
   toolkit::SummaryCheck check_;

@@ -47,8 +47,9 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
-// Opens `name` for reading only, never inherited by child processes. Returns
-// 0 or the system's error number (EISDIR for a directory).
+// Opens `name` for reading only, never inherited by child processes, without
+// waiting when it is a FIFO that no one writes. Returns 0 or the system's
+// error number (EISDIR for a directory).
 int OpenForReading(const std::string& name, FileHandle& handle);
 void CloseFile(FileHandle handle);
 

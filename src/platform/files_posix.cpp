@@ -36,10 +36,16 @@ int OpenForReading(const std::string& name, FileHandle& handle) {
   handle = kNoFile;
   // A NUL byte would end the name for the system: "case1\0.sum" would open case1.
   if (name.find('\0') != std::string::npos) return EINVAL;
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: opening a FIFO for reading would wait for a writer. Reads
+  // block again as usual once the file is open.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno;
   struct stat st;
-  const int err = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+  int err = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+  if (err == 0) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) err = errno;
+  }
   if (err != 0) {
     ::close(fd);
     return err;

@@ -41,6 +41,11 @@ void SummaryBytes::assign(std::string_view text) {
   if (!text.empty()) std::memcpy(data_.get(), text.data(), text.size());
 }
 
+char* SummaryBytes::reset(std::size_t size) {
+  allocate(size);
+  return data_.get();
+}
+
 void SummaryBytes::clear() {
   data_.reset();
   size_ = 0;

@@ -28,6 +28,8 @@ class SummaryBytes {
   explicit SummaryBytes(std::string_view text) { assign(text); }
 
   void assign(std::string_view text);
+  // Makes room for `size` bytes and the padding; the caller writes the bytes.
+  char* reset(std::size_t size);
   // Reads the whole file open as `file` from its start, whatever the file's
   // position. Returns 0, or the system's error number.
   int read_file(platform::FileHandle file);

@@ -1,6 +1,6 @@
 // The index of a checked summary file: run texts, blocks, curves and property
-// profiles, and where in the file's bytes each value array lies. The values
-// themselves stay in the bytes until a curve's arrays are asked for.
+// profiles, and where in the file each value array lies. The values themselves
+// stay in the file until a curve's arrays are asked for.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +13,12 @@
 
 namespace curvex::toolkit {
 
-// The bytes [begin, end) of one JSON array of values in the file.
+// The bytes [begin, end) of one JSON array of values in the file, and their
+// checksum, which tells when they are read again whether they are the same.
 struct ValueSpan {
   std::uint64_t begin = 0;
   std::uint64_t end = 0;
+  std::uint64_t checksum = 0;
 };
 
 struct ProfileEntry {

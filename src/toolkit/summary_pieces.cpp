@@ -1,31 +1,374 @@
 #include "toolkit/summary_pieces.h"
 
-namespace curvex::toolkit {
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <string_view>
 
-PiecePlan PlanPieces(const JsonOutline& outline, std::uint64_t start, std::uint64_t piece_bytes) {
-  PiecePlan plan;
-  plan.open = start + outline.open;
-  for (const JsonOutline::Member& m : outline.members) {
-    const std::string key(m.key);
-    if (!m.split) {
-      plan.pieces.push_back(
-          {SummaryPiece::Kind::kMember, key, start + m.value.begin, start + m.value.end});
+#include "toolkit/parallel.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace curvex::toolkit {
+namespace {
+
+// The brackets outside strings of one chunk: the offset in the chunk, shifted
+// left by one, and 1 for a closing bracket.
+struct ChunkScan {
+  std::vector<std::uint32_t> events;
+  // Where the chunk ends: inside a string, and just after a backslash in it.
+  bool in_string = false;
+  bool escape = false;
+};
+
+// The next quote or bracket at or after i (n when there is none).
+std::size_t NextOfStructure(const char* s, std::size_t i, std::size_t n) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"'), open_a = _mm_set1_epi8('['),
+                close_a = _mm_set1_epi8(']'), open_o = _mm_set1_epi8('{'),
+                close_o = _mm_set1_epi8('}');
+  while (i + 16 <= n) {
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i hit = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(b, quote), _mm_cmpeq_epi8(b, open_a)),
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, close_a), _mm_cmpeq_epi8(b, open_o)),
+                     _mm_cmpeq_epi8(b, close_o)));
+    int mask = _mm_movemask_epi8(hit);
+    if (mask) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    i += 16;
+  }
+#endif
+  for (; i < n; ++i) {
+    char c = s[i];
+    if (c == '"' || c == '[' || c == ']' || c == '{' || c == '}') return i;
+  }
+  return n;
+}
+
+// The next quote or backslash at or after i (n when there is none).
+std::size_t NextOfString(const char* s, std::size_t i, std::size_t n) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+  while (i + 16 <= n) {
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    int mask =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, quote), _mm_cmpeq_epi8(b, backslash)));
+    if (mask) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    i += 16;
+  }
+#endif
+  for (; i < n; ++i)
+    if (s[i] == '"' || s[i] == '\\') return i;
+  return n;
+}
+
+// Lists the brackets of part of a chunk, which begins `at` bytes into the
+// chunk, in the state given; the state is updated to where the part ends.
+void ScanPart(const char* s, std::size_t n, std::size_t at, bool& in_string, bool& escape,
+              std::vector<std::uint32_t>& events) {
+  std::size_t i = 0;
+  if (escape && n > 0) {
+    i = 1;  // the escaped character
+    escape = false;
+  }
+  while (i < n) {
+    if (in_string) {
+      i = NextOfString(s, i, n);
+      if (i >= n) break;
+      if (s[i] == '"') {
+        in_string = false;
+        ++i;
+      } else if (i + 1 < n) {
+        i += 2;
+      } else {
+        escape = true;
+        i = n;
+      }
       continue;
     }
-    plan.pieces.push_back(
-        {SummaryPiece::Kind::kBlocksOpen, key, start + m.value.begin, start + m.value.begin});
-    for (std::size_t k = 0; k < m.elements.size();) {
-      const std::uint64_t group_begin = start + m.elements[k].begin;
-      std::size_t j = k;
-      while (j + 1 < m.elements.size() &&
-             start + m.elements[j + 1].end - group_begin <= piece_bytes)
-        ++j;
-      plan.pieces.push_back(
-          {SummaryPiece::Kind::kBlocks, key, group_begin, start + m.elements[j].end});
-      k = j + 1;
+    i = NextOfStructure(s, i, n);
+    if (i >= n) break;
+    const char c = s[i];
+    if (c == '"')
+      in_string = true;
+    else
+      events.push_back(static_cast<std::uint32_t>((at + i) << 1) |
+                       (c == ']' || c == '}' ? 1u : 0u));
+    ++i;
+  }
+}
+
+bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+class Cutter {
+ public:
+  Cutter(const SummarySource& source, std::uint64_t start, const CutOptions& options)
+      : source_(source), start_(start), options_(options), size_(source.size()) {}
+
+  PiecePlan run() {
+    if (!scan_chunks()) return failed();
+    PiecePlan plan = outline();
+    if (error_ || short_) return failed();
+    return plan;
+  }
+
+ private:
+  PiecePlan failed() const {
+    PiecePlan plan;
+    plan.outcome = PiecePlan::Outcome::kReadFailed;
+    plan.error = error_;
+    return plan;
+  }
+
+  std::uint64_t chunk_begin(std::size_t k) const { return start_ + k * options_.chunk_bytes; }
+  std::size_t chunk_size(std::size_t k) const {
+    return static_cast<std::size_t>(
+        std::min<std::uint64_t>(options_.chunk_bytes, size_ - chunk_begin(k)));
+  }
+
+  // Reads chunk k and scans it; false when it cannot be read. The chunk is
+  // read in parts small enough to stay in the processor's cache while they
+  // are scanned.
+  bool scan(std::size_t k, std::string& buffer, bool in_string, bool escape) {
+    const std::size_t n = chunk_size(k);
+    ChunkScan& out = chunks_[k];
+    out.events.clear();
+    buffer.resize(std::min(n, kReadBytes));
+    for (std::size_t done = 0; done < n;) {
+      const std::size_t part = std::min(n - done, kReadBytes);
+      std::size_t got = 0;
+      if (int err = source_.read_at(chunk_begin(k) + done, buffer.data(), part, got)) {
+        error_ = err;
+        return false;
+      }
+      if (got != part) {
+        short_ = true;
+        return false;
+      }
+      ScanPart(buffer.data(), part, done, in_string, escape, out.events);
+      done += part;
+    }
+    out.in_string = in_string;
+    out.escape = escape;
+    return true;
+  }
+
+  bool scan_chunks() {
+    const std::uint64_t bytes = size_ > start_ ? size_ - start_ : 0;
+    const std::size_t count =
+        static_cast<std::size_t>((bytes + options_.chunk_bytes - 1) / options_.chunk_bytes);
+    chunks_.assign(count, ChunkScan());
+    const unsigned threads = std::max(1u, options_.threads);
+    std::vector<std::string> buffers(
+        std::min<std::size_t>(threads, std::max<std::size_t>(count, 1)));
+    std::atomic<bool> ok{true};
+    ParallelFor(count, threads, [&](std::size_t k, unsigned worker) {
+      if (ok && !scan(k, buffers[worker], false, false)) ok = false;
+    });
+    if (!ok) return false;
+    // A chunk that begins inside a string is scanned again from the state the
+    // chunk before it ends in.
+    for (std::size_t k = 1; k < count; ++k) {
+      const ChunkScan& before = chunks_[k - 1];
+      if ((before.in_string || before.escape) &&
+          !scan(k, buffers[0], before.in_string, before.escape))
+        return false;
+    }
+    return true;
+  }
+
+  // The byte at `pos`, or -1 beyond the end of the file (or when it cannot be read).
+  int byte(std::uint64_t pos) {
+    if (pos >= size_) return -1;
+    if (pos < window_at_ || pos >= window_at_ + window_.size()) {
+      window_.resize(std::min<std::uint64_t>(kWindow, size_ - pos));
+      std::size_t got = 0;
+      if (int err = source_.read_at(pos, window_.data(), window_.size(), got)) {
+        error_ = err;
+        window_.clear();
+        return -1;
+      }
+      if (got != window_.size()) {
+        short_ = true;
+        window_.clear();
+        return -1;
+      }
+      window_at_ = pos;
+    }
+    return static_cast<unsigned char>(window_[pos - window_at_]);
+  }
+
+  void skip_space() {
+    while (IsSpace(byte(pos_))) ++pos_;
+  }
+
+  PiecePlan outline() {
+    PiecePlan plan;
+    plan.outcome = PiecePlan::Outcome::kNoOutline;
+    pos_ = start_;
+    skip_space();
+    if (byte(pos_) != '{') return plan;
+    plan.open = pos_++;
+    skip_space();
+    if (byte(pos_) == '}') {
+      ++pos_;
+      return finish(std::move(plan));
+    }
+    for (;;) {
+      std::string key;
+      if (!read_key(key)) return plan;
+      skip_space();
+      if (byte(pos_) != ':') return plan;
+      ++pos_;
+      skip_space();
+      if (key == "blocks" && byte(pos_) == '[') {
+        plan.pieces.push_back({SummaryPiece::Kind::kBlocksOpen, key, pos_, pos_});
+        if (!elements(key, plan)) return plan;
+      } else {
+        const std::uint64_t begin = pos_;
+        if (!value()) return plan;
+        plan.pieces.push_back({SummaryPiece::Kind::kMember, key, begin, pos_});
+      }
+      skip_space();
+      const int c = byte(pos_);
+      if (c == '}') {
+        ++pos_;
+        return finish(std::move(plan));
+      }
+      if (c != ',') return plan;
+      ++pos_;
+      skip_space();
     }
   }
-  return plan;
+
+  PiecePlan finish(PiecePlan plan) {
+    skip_space();
+    if (byte(pos_) >= 0) {
+      plan.pieces.clear();
+      return plan;
+    }
+    plan.outcome = PiecePlan::Outcome::kCut;
+    return plan;
+  }
+
+  // A member name of plain printable ASCII, without escapes.
+  bool read_key(std::string& out) {
+    if (byte(pos_) != '"') return false;
+    ++pos_;
+    for (;;) {
+      const int c = byte(pos_);
+      if (c < 0x20 || c >= 0x7F || c == '\\') return false;
+      ++pos_;
+      if (c == '"') return true;
+      out += static_cast<char>(c);
+    }
+  }
+
+  // The elements of a split array, in groups.
+  bool elements(const std::string& key, PiecePlan& plan) {
+    ++pos_;
+    skip_space();
+    if (byte(pos_) == ']') {
+      ++pos_;
+      return true;
+    }
+    std::uint64_t group_begin = 0, group_end = 0;
+    bool group = false;
+    for (;;) {
+      const std::uint64_t begin = pos_;
+      if (!value()) return false;
+      if (group && pos_ - group_begin <= options_.piece_bytes) {
+        group_end = pos_;
+      } else {
+        if (group)
+          plan.pieces.push_back({SummaryPiece::Kind::kBlocks, key, group_begin, group_end});
+        group = true;
+        group_begin = begin;
+        group_end = pos_;
+      }
+      skip_space();
+      const int c = byte(pos_);
+      if (c == ']') {
+        ++pos_;
+        plan.pieces.push_back({SummaryPiece::Kind::kBlocks, key, group_begin, group_end});
+        return true;
+      }
+      if (c != ',') return false;
+      ++pos_;
+      skip_space();
+    }
+  }
+
+  // The extent of one value: a bracketed one to its matching bracket, a string
+  // to its closing quote, anything else to the next delimiter.
+  bool value() {
+    const int c = byte(pos_);
+    if (c < 0) return false;
+    if (c == '{' || c == '[') return bracketed();
+    if (c == '"') return string();
+    const std::uint64_t begin = pos_;
+    for (int d = c; d >= 0 && !IsSpace(d) && std::strchr(",:[]{}\"", d) == nullptr; d = byte(pos_))
+      ++pos_;
+    return pos_ != begin;
+  }
+
+  bool string() {
+    ++pos_;
+    for (;;) {
+      const int c = byte(pos_);
+      if (c < 0) return false;
+      if (c == '"') {
+        ++pos_;
+        return true;
+      }
+      pos_ += c == '\\' ? 2 : 1;
+    }
+  }
+
+  // Follows the listed brackets from the one at pos_ to its match.
+  bool bracketed() {
+    std::int64_t depth = 0;
+    for (; chunk_ < chunks_.size(); ++chunk_, event_ = 0) {
+      const std::vector<std::uint32_t>& events = chunks_[chunk_].events;
+      const std::uint64_t base = chunk_begin(chunk_);
+      for (; event_ < events.size(); ++event_) {
+        const std::uint64_t at = base + (events[event_] >> 1);
+        if (at < pos_) continue;
+        const bool close = events[event_] & 1;
+        if (depth == 0 && (at != pos_ || close)) return false;
+        depth += close ? -1 : 1;
+        if (depth == 0) {
+          ++event_;
+          pos_ = at + 1;
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  static constexpr std::size_t kWindow = 64 * 1024;
+  static constexpr std::size_t kReadBytes = 64 * 1024;
+
+  const SummarySource& source_;
+  std::uint64_t start_;
+  CutOptions options_;
+  std::uint64_t size_;
+  std::vector<ChunkScan> chunks_;
+  std::size_t chunk_ = 0, event_ = 0;  // the next listed bracket
+  std::uint64_t pos_ = 0;
+  std::string window_;
+  std::uint64_t window_at_ = 0;
+  int error_ = 0;
+  bool short_ = false;
+};
+
+}  // namespace
+
+PiecePlan PlanPieces(const SummarySource& source, std::uint64_t start, const CutOptions& options) {
+  return Cutter(source, start, options).run();
 }
 
 }  // namespace curvex::toolkit

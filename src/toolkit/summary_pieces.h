@@ -2,19 +2,28 @@
 // object is a piece, and the elements of its "blocks" array go in groups of at
 // most a given size (a single block may be larger). The JSON reader then
 // indexes one piece at a time, never the whole file.
+//
+// The cut is found in two steps. First the file is read in chunks, on every
+// core, and each chunk's brackets outside strings are listed (a chunk is
+// scanned as if it began outside a string; the few that do not are scanned
+// again once the chunk before them is known). Then one walk through the
+// outline of the file's object follows those brackets from member to member
+// and from block to block, reading only the few bytes between them.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "toolkit/json_outline.h"
+#include "toolkit/summary_source.h"
 
 namespace curvex::toolkit {
 
 // The most bytes of the file one group of blocks holds (a single block may be
-// larger). The reader's index of a piece takes up to four times its bytes.
-inline constexpr std::uint64_t kPieceBytes = 2u << 20;
+// larger). The reader's index of a piece takes up to six times its bytes.
+inline constexpr std::uint64_t kPieceBytes = 1u << 20;
+// The bytes of the file read at a time while it is cut.
+inline constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
 
 struct SummaryPiece {
   enum class Kind {
@@ -29,12 +38,24 @@ struct SummaryPiece {
 };
 
 struct PiecePlan {
+  enum class Outcome {
+    kCut,         // the pieces below
+    kNoOutline,   // not one object whose member names are plain: check it whole
+    kReadFailed,  // the file could not be read (error) or ended early
+  };
+  Outcome outcome = Outcome::kCut;
+  int error = 0;           // kReadFailed: the system's error number, 0 when it ended early
   std::uint64_t open = 0;  // the object's "{"
   std::vector<SummaryPiece> pieces;
 };
 
-// The pieces of a file from the outline of its text, which starts at byte
-// `start` of the file (after a byte order mark).
-PiecePlan PlanPieces(const JsonOutline& outline, std::uint64_t start, std::uint64_t piece_bytes);
+struct CutOptions {
+  std::uint64_t piece_bytes = kPieceBytes;
+  std::size_t chunk_bytes = kChunkBytes;
+  unsigned threads = 1;
+};
+
+// The pieces of the file from byte `start` (after a byte order mark).
+PiecePlan PlanPieces(const SummarySource& source, std::uint64_t start, const CutOptions& options);
 
 }  // namespace curvex::toolkit

@@ -28,6 +28,10 @@ struct SummaryCheck {
   std::int64_t status = kSummaryReady;
   // In file order. A syntax fault, when there is one, is the last.
   std::vector<SummaryProblem> problems;
+  // For a file that cannot be read: why (no problem has a place then), and
+  // whether it is because the file changed while it was read.
+  std::string unreadable;
+  bool changed = false;
 
   // The problem that decides the status: the syntax fault, else the first
   // broken rule; nullptr for a valid file.

@@ -6,13 +6,19 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
-#include "toolkit/json_outline.h"
+#include <xxhash.h>
+
 #include "toolkit/json_syntax.h"
+#include "toolkit/parallel.h"
+#include "toolkit/summary_bytes.h"
 #include "toolkit/summary_pieces.h"
 #include "toolkit/summary_rules.h"
 #include "toolkit/text_position.h"
@@ -72,53 +78,139 @@ void Merge(PieceResult& piece, SummaryIndex& index, std::vector<SummaryProblem>&
   }
 }
 
+// The bytes of a piece between brackets, and the reader's padding.
+struct PieceBuffer {
+  std::string bytes;
+
+  // Reads bytes [begin, end) of the source; 0, the system's error number, or
+  // -1 when the source ends early.
+  int read(const SummarySource& source, std::uint64_t begin, std::uint64_t end) {
+    const std::size_t n = static_cast<std::size_t>(end - begin);
+    bytes.resize(n + 2 + simdjson::SIMDJSON_PADDING);
+    bytes[0] = '[';
+    std::size_t got = 0;
+    if (int err = source.read_at(begin, bytes.data() + 1, n, got)) return err;
+    if (got != n) return -1;
+    bytes[n + 1] = ']';
+    std::memset(bytes.data() + n + 2, ' ', simdjson::SIMDJSON_PADDING);
+    return 0;
+  }
+  std::size_t size() const { return bytes.size() - simdjson::SIMDJSON_PADDING; }
+};
+
 class FileCheck {
  public:
-  FileCheck(const SummaryBytes& bytes, std::size_t start, SummaryIndex& index)
-      : bytes_(bytes), start_(start), index_(index) {}
+  FileCheck(const SummarySource& source, std::uint64_t start, SummaryIndex& index,
+            const CheckOptions& options)
+      : source_(source), start_(start), index_(index), options_(options) {
+    if (options_.threads == 0) options_.threads = CheckThreads();
+  }
 
   SummaryCheck run() {
     index_.clear();
-    std::optional<JsonOutline> outline = OutlineObject(bytes_.view().substr(start_), "blocks");
-    if (outline)
-      in_pieces(PlanPieces(*outline, start_, kPieceBytes));
-    else
-      whole();
+    CutOptions cut;
+    cut.piece_bytes = options_.piece_bytes;
+    cut.chunk_bytes = options_.chunk_bytes;
+    cut.threads = options_.threads;
+    PiecePlan plan = PlanPieces(source_, start_, cut);
+    switch (plan.outcome) {
+      case PiecePlan::Outcome::kCut:
+        in_pieces(plan);
+        break;
+      case PiecePlan::Outcome::kNoOutline:
+        whole();
+        break;
+      case PiecePlan::Outcome::kReadFailed:
+        read_failed(plan.error);
+        break;
+    }
     return finish();
   }
 
  private:
-  // The whole file as one document, for a file whose outline cannot be made.
+  void read_failed(int error) {
+    if (read_error_ == 0 && !ended_early_) {
+      read_error_ = error;
+      ended_early_ = error == 0;
+    }
+  }
+
+  // The whole file in memory: for a file whose outline cannot be made, the
+  // JSON reader reads it as one document, and for a file that is not JSON the
+  // syntax check names the fault.
+  const SummaryBytes* whole_bytes() {
+    if (whole_) return &*whole_;
+    whole_.emplace();
+    const std::size_t n = static_cast<std::size_t>(source_.size());
+    char* p = whole_->reset(n);
+    std::size_t got = 0;
+    if (int err = source_.read_at(0, p, n, got)) {
+      read_failed(err);
+    } else if (got != n) {
+      read_failed(0);
+    }
+    return &*whole_;
+  }
+
   void whole() {
+    const SummaryBytes& bytes = *whole_bytes();
+    if (read_error_ || ended_early_) return;
     PieceResult result;
-    checker_.check_document(bytes_.data() + start_, bytes_.size() - start_,
-                            bytes_.capacity() - start_, start_, result);
+    RuleChecker checker;
+    checker.check_document(bytes.data() + start_, bytes.size() - start_, bytes.capacity() - start_,
+                           start_, result);
     take(result);
   }
 
   void in_pieces(const PiecePlan& plan) {
+    const std::vector<SummaryPiece>& pieces = plan.pieces;
+    std::vector<PieceResult> results(pieces.size());
+    std::vector<int> errors(pieces.size(), 0);
+    const unsigned threads = std::max(1u, options_.threads);
+    struct Worker {
+      PieceBuffer buffer;
+      RuleChecker checker;
+    };
+    std::vector<std::unique_ptr<Worker>> workers(threads);
+    // Pieces after the first one that is not JSON are not needed.
+    std::atomic<std::size_t> first_fault{pieces.size()};
+    ParallelFor(pieces.size(), threads, [&](std::size_t i, unsigned w) {
+      const SummaryPiece& piece = pieces[i];
+      if (piece.kind == SummaryPiece::Kind::kBlocksOpen || i > first_fault) return;
+      if (!workers[w]) workers[w] = std::make_unique<Worker>();
+      Worker& worker = *workers[w];
+      if ((errors[i] = worker.buffer.read(source_, piece.begin, piece.end)) != 0) {
+        NoteFault(first_fault, i);
+        return;
+      }
+      const char* bytes = worker.buffer.bytes.data();
+      const std::size_t size = worker.buffer.size(), capacity = worker.buffer.bytes.size();
+      if (piece.kind == SummaryPiece::Kind::kMember)
+        worker.checker.check_member(piece.key, bytes, size, capacity, piece.begin, results[i]);
+      else
+        worker.checker.check_blocks(bytes, size, capacity, piece.begin, results[i]);
+      if (results[i].syntax) NoteFault(first_fault, i);
+    });
+    workers.clear();
+
     RootMembersSeen seen;
-    for (const SummaryPiece& piece : plan.pieces) {
-      if (piece.kind == SummaryPiece::Kind::kBlocksOpen) {
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      const SummaryPiece& piece = pieces[i];
+      if (piece.kind != SummaryPiece::Kind::kBlocks)
         NoteRootMember(piece.key, piece.begin, seen, problems_);
-        continue;
-      }
-      const std::size_t n = static_cast<std::size_t>(piece.end - piece.begin);
-      copy_.resize(n + 2 + simdjson::SIMDJSON_PADDING);
-      copy_[0] = '[';
-      std::memcpy(copy_.data() + 1, bytes_.data() + piece.begin, n);
-      copy_[n + 1] = ']';
-      std::memset(copy_.data() + n + 2, ' ', simdjson::SIMDJSON_PADDING);
-      PieceResult result;
-      if (piece.kind == SummaryPiece::Kind::kMember) {
-        NoteRootMember(piece.key, piece.begin, seen, problems_);
-        checker_.check_member(piece.key, copy_.data(), n + 2, copy_.size(), piece.begin, result);
-      } else {
-        checker_.check_blocks(copy_.data(), n + 2, copy_.size(), piece.begin, result);
-      }
-      if (!take(result)) return;
+      if (piece.kind == SummaryPiece::Kind::kBlocksOpen) continue;
+      if (errors[i] != 0) return read_failed(errors[i] > 0 ? errors[i] : 0);
+      const bool go_on = take(results[i]);
+      results[i] = PieceResult();
+      if (!go_on) return;
     }
     AddMissingRootMembers(seen, plan.open, problems_);
+  }
+
+  static void NoteFault(std::atomic<std::size_t>& first, std::size_t i) {
+    std::size_t seen = first.load();
+    while (i < seen && !first.compare_exchange_weak(seen, i)) {
+    }
   }
 
   // Merges a piece's result; false when it ends in a syntax fault.
@@ -136,7 +228,9 @@ class FileCheck {
     if (syntax_) {
       SummaryProblem p;
       p.syntax = true;
-      std::optional<SyntaxFault> fault = FindSyntaxFault(bytes_.view().substr(start_));
+      const SummaryBytes& bytes = *whole_bytes();
+      std::optional<SyntaxFault> fault;
+      if (!read_error_ && !ended_early_) fault = FindSyntaxFault(bytes.view().substr(start_));
       if (fault) {
         p.offset = start_ + fault->offset;
         p.message = "not JSON: " + fault->message;
@@ -151,75 +245,131 @@ class FileCheck {
     } else {
       check.status = problems_.empty() ? kSummaryReady : kSummaryBreaksRule;
     }
+    whole_.reset();
+    if (read_error_ || ended_early_ || !source_.unchanged()) {
+      // What was found in a file that could not be read through means nothing.
+      check.status = kSummaryUnreadable;
+      check.changed = ended_early_ || read_error_ == 0;
+      check.unreadable =
+          check.changed ? "the file changed while it was read" : platform::ErrorText(read_error_);
+      index_.clear();
+      return check;
+    }
     std::stable_sort(
         problems_.begin(), problems_.end(), [](const SummaryProblem& a, const SummaryProblem& b) {
           return a.offset < b.offset || (a.offset == b.offset && !a.syntax && b.syntax);
         });
-    // Lines and columns in one walk through the bytes.
-    std::string_view text = bytes_.view();
-    PositionCounter counter;
-    std::uint64_t counted = start_;
-    for (SummaryProblem& p : problems_) {
-      const std::uint64_t target = std::min<std::uint64_t>(p.offset, text.size());
-      if (target > counted) {
-        counter.count(text.substr(counted, target - counted));
-        counted = target;
-      }
-      p.line = counter.position().line;
-      p.column = counter.position().column;
-    }
+    place(problems_);
     check.problems = std::move(problems_);
     if (check.status != kSummaryReady) index_.clear();
     return check;
   }
 
-  const SummaryBytes& bytes_;
-  std::size_t start_;
+  // Lines and columns in one walk through the file up to the last problem.
+  void place(std::vector<SummaryProblem>& problems) {
+    PositionCounter counter;
+    std::uint64_t counted = start_;
+    std::string buffer;
+    for (SummaryProblem& p : problems) {
+      const std::uint64_t target = std::min<std::uint64_t>(p.offset, source_.size());
+      while (counted < target) {
+        buffer.resize(static_cast<std::size_t>(std::min<std::uint64_t>(target - counted, 1 << 20)));
+        std::size_t got = 0;
+        if (source_.read_at(counted, buffer.data(), buffer.size(), got) != 0 || got == 0) break;
+        counter.count(std::string_view(buffer.data(), got));
+        counted += got;
+      }
+      p.line = counter.position().line;
+      p.column = counter.position().column;
+    }
+  }
+
+  const SummarySource& source_;
+  std::uint64_t start_;
   SummaryIndex& index_;
-  RuleChecker checker_;
-  std::string copy_;  // a piece between brackets
+  CheckOptions options_;
   std::vector<SummaryProblem> problems_;
+  std::optional<SummaryBytes> whole_;
   bool syntax_ = false;
   std::uint64_t syntax_at_ = 0;
   std::string syntax_message_;
+  int read_error_ = 0;
+  bool ended_early_ = false;
 };
+
+// Whether the source begins with a byte order mark.
+std::uint64_t StartOf(const SummarySource& source) {
+  char head[3];
+  std::size_t got = 0;
+  if (source.read_at(0, head, 3, got) != 0 || got < 3) return 0;
+  return std::string_view(head, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+}
 
 }  // namespace
 
-SummaryCheck ReadSummary(const SummaryBytes& bytes, SummaryIndex& index) {
-  std::size_t start = bytes.view().substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-  return FileCheck(bytes, start, index).run();
+SummaryCheck ReadSummary(const SummarySource& source, SummaryIndex& index,
+                         const CheckOptions& options) {
+  return FileCheck(source, StartOf(source), index, options).run();
+}
+
+SummaryCheck ReadSummary(std::string_view text, SummaryIndex& index, const CheckOptions& options) {
+  return ReadSummary(MemorySource(text), index, options);
+}
+
+SummaryCheck CheckSummaryFile(const std::string& name, FileSource& file, SummaryIndex& index,
+                              const CheckOptions& options) {
+  index.clear();
+  std::string why = file.open(name);
+  if (!why.empty()) {
+    SummaryCheck check;
+    check.status = kSummaryUnreadable;
+    check.unreadable = why;
+    return check;
+  }
+  return ReadSummary(file, index, options);
 }
 
 struct ArrayReader::Parser {
   od::parser parser;
+  std::string bytes;
 
-  // Calls f(value) for the first `limit` elements of a checked array.
+  // Reads the span again, checks that it is what was checked, and calls
+  // f(value, i) for its first `limit` elements; `count` is how many.
   template <class F>
-  std::size_t read(const SummaryBytes& bytes, ValueSpan span, std::size_t limit, F&& f) {
-    if (limit == 0 || span.end <= span.begin || span.end > bytes.size()) return 0;
-    simdjson::padded_string_view view(bytes.data() + span.begin, span.end - span.begin,
-                                      bytes.capacity() - span.begin);
+  ArrayRead read(const SummarySource& source, ValueSpan span, std::size_t limit, std::size_t& count,
+                 F&& f) {
+    count = 0;
+    if (limit == 0 || span.end <= span.begin) return ArrayRead::kRead;
+    const std::size_t n = static_cast<std::size_t>(span.end - span.begin);
+    bytes.resize(n + simdjson::SIMDJSON_PADDING);
+    std::size_t got = 0;
+    if (source.read_at(span.begin, bytes.data(), n, got) != 0) return ArrayRead::kFailed;
+    if (got != n || XXH3_64bits(bytes.data(), n) != span.checksum) return ArrayRead::kChanged;
+    std::memset(bytes.data() + n, ' ', simdjson::SIMDJSON_PADDING);
+    simdjson::padded_string_view view(bytes.data(), n, bytes.size());
     od::document doc;
-    if (parser.iterate(view).get(doc)) return 0;
-    od::array array;
-    if (doc.get_array().get(array)) return 0;
-    std::size_t n = 0;
-    for (auto element : array) {
-      if (n == limit || element.error()) break;
-      od::value v = element.value_unsafe();
-      if (!f(v, n)) break;
-      ++n;
+    if (auto e = parser.iterate(view).get(doc)) {
+      if (e == simdjson::MEMALLOC) throw std::bad_alloc();
+      return ArrayRead::kFailed;
     }
-    return n;
+    od::array array;
+    if (doc.get_array().get(array)) return ArrayRead::kFailed;
+    for (auto element : array) {
+      if (count == limit || element.error()) break;
+      od::value v = element.value_unsafe();
+      if (!f(v, count)) break;
+      ++count;
+    }
+    return ArrayRead::kRead;
   }
 };
 
 ArrayReader::ArrayReader() : parser_(std::make_unique<Parser>()) {}
 ArrayReader::~ArrayReader() = default;
 
-std::size_t ArrayReader::numbers(const SummaryBytes& bytes, ValueSpan span, std::span<double> out) {
-  return parser_->read(bytes, span, out.size(), [&](od::value& v, std::size_t i) {
+ArrayRead ArrayReader::numbers(const SummarySource& source, ValueSpan span, std::span<double> out,
+                               std::size_t& count) {
+  return parser_->read(source, span, out.size(), count, [&](od::value& v, std::size_t i) {
     bool is_null = false;
     if (!v.is_null().get(is_null) && is_null) {
       out[i] = std::numeric_limits<double>::quiet_NaN();
@@ -229,9 +379,9 @@ std::size_t ArrayReader::numbers(const SummaryBytes& bytes, ValueSpan span, std:
   });
 }
 
-std::size_t ArrayReader::integers(const SummaryBytes& bytes, ValueSpan span,
-                                  std::span<std::int64_t> out) {
-  return parser_->read(bytes, span, out.size(),
+ArrayRead ArrayReader::integers(const SummarySource& source, ValueSpan span,
+                                std::span<std::int64_t> out, std::size_t& count) {
+  return parser_->read(source, span, out.size(), count,
                        [&](od::value& v, std::size_t i) { return !v.get_int64().get(out[i]); });
 }
 

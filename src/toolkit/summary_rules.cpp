@@ -3,8 +3,10 @@
 #include "toolkit/summary_rules.h"
 
 #include <simdjson.h>
+#include <xxhash.h>
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -50,6 +52,41 @@ std::string_view Trimmed(std::string_view token) {
                             token.back() == '\r'))
     token.remove_suffix(1);
   return token;
+}
+
+// Whether a number token is of the JSON grammar and so short and small that
+// the reader converts it without fault (its magnitude below 1e308, its
+// exponent of at most three digits): a number the check need not convert.
+bool PlainNumber(std::string_view t) {
+  if (t.size() > 32) return false;
+  std::size_t i = 0;
+  const std::size_t n = t.size();
+  auto digit = [&](std::size_t k) { return k < n && t[k] >= '0' && t[k] <= '9'; };
+  if (i < n && t[i] == '-') ++i;
+  if (!digit(i)) return false;
+  int int_digits = 0;  // of a whole part other than 0
+  if (t[i] == '0') {
+    ++i;
+  } else {
+    while (digit(i)) ++i, ++int_digits;
+  }
+  if (i < n && t[i] == '.') {
+    ++i;
+    if (!digit(i)) return false;
+    while (digit(i)) ++i;
+  }
+  int exponent = 0;
+  if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    bool negative = false;
+    if (i < n && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    if (!digit(i)) return false;
+    int exponent_digits = 0;
+    while (digit(i)) exponent = exponent * 10 + (t[i++] - '0'), ++exponent_digits;
+    if (exponent_digits > 3) return false;
+    if (negative) exponent = -exponent;
+  }
+  return i == n && int_digits + exponent <= 308;
 }
 
 // The point arrays of a curve, in the order their lengths are compared: the
@@ -229,6 +266,8 @@ class RuleChecker::Walk {
     AddRule(result_->problems, where, std::move(message));
   }
   bool syntax(error_code e, std::uint64_t where) {
+    // The reader's own allocation failed: no fault of the file.
+    if (e == simdjson::MEMALLOC) throw std::bad_alloc();
     if (!result_->syntax) {
       result_->syntax = true;
       result_->syntax_at = where;
@@ -337,8 +376,10 @@ class RuleChecker::Walk {
     return true;
   }
 
-  // A number whose value is not needed.
+  // A number whose value is not needed: known good by its form where it can
+  // be, else converted to learn whether it is in range.
   bool number(od::value& v) {
+    if (PlainNumber(Trimmed(v.raw_json_token()))) return true;
     double d;
     if (auto e = v.get_double().get(d)) return number_fault(v, e);
     return true;
@@ -709,7 +750,11 @@ class RuleChecker::Walk {
     if (!ok) return false;
     info.count = count;
     info.usable = usable && end[-1] == ']';
-    if (info.usable) info.span = ValueSpan{info.at, offset(end)};
+    if (info.usable) {
+      const char* first = token.data();
+      info.span = ValueSpan{info.at, offset(end),
+                            XXH3_64bits(first, static_cast<std::size_t>(end - first))};
+    }
     return true;
   }
 

@@ -62,6 +62,7 @@ void AddMissingRootMembers(const RootMembersSeen& seen, std::uint64_t root_at,
                            std::vector<SummaryProblem>& problems);
 
 // One checker per thread: it keeps the JSON reader's buffers between pieces.
+// An allocation that fails throws std::bad_alloc, the reader's own included.
 class RuleChecker {
  public:
   RuleChecker();

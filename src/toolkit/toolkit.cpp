@@ -1,6 +1,7 @@
 // The TK* routines over a JSON summary file. TKINIT checks the whole file once
-// and keeps its bytes and an index; a curve's arrays are read from the bytes
-// when they are asked for and converted into the current unit set.
+// and keeps an index of it; a curve's arrays are read again from the file when
+// they are asked for, checked against what was checked, and converted into the
+// current unit set. Nothing is delivered from a file that changed since.
 #include "toolkit/toolkit.h"
 
 #include <algorithm>
@@ -13,10 +14,9 @@
 #include "platform/files.h"
 #include "toolkit/channels.h"
 #include "toolkit/property_table.h"
-#include "toolkit/summary_bytes.h"
-#include "toolkit/summary_check.h"
 #include "toolkit/summary_index.h"
 #include "toolkit/summary_reader.h"
+#include "toolkit/summary_source.h"
 #include "toolkit/toolkit_internal.h"
 #include "toolkit/unit_sets.h"
 
@@ -33,11 +33,12 @@ constexpr double kMissingThreshold = 1e30;
 using platform::FileIdentity;
 
 struct ToolkitState {
-  toolkit::SummaryBytes bytes;
+  toolkit::FileSource file;  // the channel's file, as it was when checked
   toolkit::SummaryIndex index;
   bool ready = false;
+  bool changed = false;   // the file changed since it was checked: nothing more is read
   std::string read_path;  // full path of the file that was read
-  std::optional<FileIdentity> identity;
+  std::string path;       // as the driver named it, for messages
   toolkit::UnitSelection units;
   double missing = 1e35;
   const CurveEntry* current = nullptr;
@@ -46,11 +47,10 @@ struct ToolkitState {
 
   void forget() {
     ready = false;
+    changed = false;
     current = nullptr;
-    identity.reset();
     read_path.clear();
     index.clear();
-    bytes.clear();
   }
 };
 
@@ -70,17 +70,37 @@ const CurveEntry* FindCurve(const Text<128>& block_id, const Text<8>& column_id,
   return s.index.find_curve(block_id.view(), column_id.view(), curve_kind.view(), curve_id);
 }
 
-// Reads a value array into `out` and delivers it: missing values as the
-// missing value, never converted; the rest in `unit` (as stored without one).
-void Deliver(toolkit::ValueSpan span, std::span<double> out, const Unit* unit) {
+// Whether the file may still be read: false, after one line on standard
+// error, once it has changed since it was checked.
+bool StillUnchanged(bool unchanged) {
   ToolkitState& s = State();
-  std::size_t n = s.reader.numbers(s.bytes, span, out);
-  for (std::size_t i = 0; i < n; ++i) {
-    double& v = out[i];
+  if (s.changed) return false;
+  if (unchanged && s.file.unchanged()) return true;
+  s.changed = true;
+  Diagnose(s.path + ": the summary file changed while CURVEX was running");
+  return false;
+}
+
+// Reads a value array into `values` (sized to what is asked); false when it
+// cannot be read or the file changed.
+bool ReadValues(toolkit::ValueSpan span, std::vector<double>& values) {
+  ToolkitState& s = State();
+  std::size_t n = 0;
+  toolkit::ArrayRead read = s.reader.numbers(s.file, span, values, n);
+  values.resize(n);
+  return StillUnchanged(read != toolkit::ArrayRead::kChanged) && read == toolkit::ArrayRead::kRead;
+}
+
+// Delivers values read into `out`: missing values as the missing value, never
+// converted; the rest in `unit` (as stored without one).
+void Deliver(const std::vector<double>& values, std::span<double> out, const Unit* unit) {
+  ToolkitState& s = State();
+  for (std::size_t i = 0; i < values.size() && i < out.size(); ++i) {
+    const double v = values[i];
     if (std::isnan(v) || v > kMissingThreshold)
-      v = s.missing;
-    else if (unit)
-      v = toolkit::FromSi(v, *unit);
+      out[i] = s.missing;
+    else
+      out[i] = unit ? toolkit::FromSi(v, *unit) : v;
   }
 }
 
@@ -134,27 +154,34 @@ void TKINIT(const Text<4>& unit_set, std::int64_t /*one*/, std::int64_t summary_
     return;
   }
   std::optional<FileIdentity> identity = platform::IdentityOf(channel->handle);
-  bool unchanged = s.ready && identity && s.identity && *identity == *s.identity &&
+  bool unchanged = s.ready && !s.changed && identity && *identity == s.file.identity() &&
                    s.read_path == channel->full_path;
   if (!unchanged) {
-    s.forget();  // the old bytes go before the new ones come
+    s.forget();  // the old index goes before the new one comes
     ++s.reads;
-    if (int err = s.bytes.read_file(channel->handle)) {
-      Diagnose(channel->path + ": cannot be read: " + platform::ErrorText(err));
+    s.path = channel->path;
+    if (std::string why = s.file.attach(channel->handle); !why.empty()) {
+      Diagnose(channel->path + ": cannot be read: " + why);
       s.forget();
       status = toolkit::kSummaryUnreadable;
       return;
     }
-    toolkit::SummaryCheck check = toolkit::ReadSummary(s.bytes, s.index);
+    toolkit::SummaryCheck check = toolkit::ReadSummary(s.file, s.index);
     if (check.status != toolkit::kSummaryReady) {
-      Diagnose(toolkit::DescribeProblem(channel->path, *check.decisive()));
+      if (check.changed)
+        Diagnose(channel->path + ": the summary file changed while CURVEX was running");
+      else if (check.status == toolkit::kSummaryUnreadable)
+        Diagnose(channel->path + ": cannot be read: " + check.unreadable);
+      else
+        Diagnose(toolkit::DescribeProblem(channel->path, *check.decisive()));
       s.forget();
       status = check.status;
       return;
     }
     s.ready = true;
-    s.identity = identity;  // as it was before the read: a change while reading shows next time
     s.read_path = channel->full_path;
+  } else {
+    s.file.use_handle(channel->handle);  // the same file, open anew perhaps
   }
   s.units.reset(*set);
   status = toolkit::kSummaryReady;
@@ -241,18 +268,33 @@ void TKHCUR(const Text<128>& block_id, const Text<8>& column_id, const Text<16>&
     return;
   }
   s.current = c;
-  point_count = c->points;
   std::size_t n = static_cast<std::size_t>(c->points);
   auto room = [n](auto array) { return array.first(std::min(n, array.size())); };
-  if (c->has_status)
-    s.reader.integers(s.bytes, c->status, room(ptstat));
-  else
-    std::ranges::fill(room(ptstat), 0);
+  // Every array is read and checked before any is delivered.
+  std::vector<std::int64_t> statuses(room(ptstat).size(), 0);
+  std::vector<double> t(room(temp).size()), p(room(pres).size()), f(room(vfrac).size()),
+      d(room(duty).size());
+  bool read = true;
+  if (c->has_status) {
+    std::size_t got = 0;
+    toolkit::ArrayRead r = s.reader.integers(s.file, c->status, statuses, got);
+    read = StillUnchanged(r != toolkit::ArrayRead::kChanged) && r == toolkit::ArrayRead::kRead;
+  }
+  read = read && ReadValues(c->temperature, t) && ReadValues(c->pressure, p) &&
+         ReadValues(c->vfrac, f) && ReadValues(c->duty, d);
+  if (!read) {
+    s.current = nullptr;
+    point_count = 0;
+    status = 1;
+    return;
+  }
+  point_count = c->points;
+  std::ranges::copy(statuses, room(ptstat).begin());
   const toolkit::UnitSelection& u = s.units;
-  Deliver(c->temperature, room(temp), &u.unit(Quantity::kTemperature));
-  Deliver(c->pressure, room(pres), &u.unit(Quantity::kPressure));
-  Deliver(c->vfrac, room(vfrac), nullptr);
-  Deliver(c->duty, room(duty), &u.unit(Quantity::kEnthalpyFlow));
+  Deliver(t, room(temp), &u.unit(Quantity::kTemperature));
+  Deliver(p, room(pres), &u.unit(Quantity::kPressure));
+  Deliver(f, room(vfrac), nullptr);
+  Deliver(d, room(duty), &u.unit(Quantity::kEnthalpyFlow));
   status = 0;
 }
 
@@ -279,7 +321,12 @@ void TKHCPR(const Text<128>& block_id, const Text<8>& column_id, const Text<16>&
       static_cast<std::size_t>(std::max<std::int64_t>(0, std::min(point_count, c->points)));
   std::optional<Quantity> q = toolkit::PropertyQuantity(p->name.view(), p->basis.view());
   const Unit* unit = q ? &s.units.unit(*q) : nullptr;
-  Deliver(p->values, values.first(std::min(n, values.size())), unit);
+  std::vector<double> read(std::min(n, values.size()));
+  if (!ReadValues(p->values, read)) {
+    status = 2;  // as for a curve that cannot be found
+    return;
+  }
+  Deliver(read, values, unit);
   if (unit) unit_label = unit->label;
   status = 0;
 }

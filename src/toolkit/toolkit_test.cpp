@@ -1,6 +1,7 @@
 #include "toolkit/toolkit.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -680,6 +681,98 @@ TEST(ToolkitRoutines, AnUnchangedFileIsNotReadAgain) {
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 3);
   EXPECT_EQ(err, "curvex: " + path + ":1:1: the file needs \"version\": 1\n");
+}
+
+// A file of one curve of two points with one profile; `t` is its first
+// temperature, written with as many characters whatever its value.
+std::string OneCurveFile(const char* t) {
+  return std::string(
+             R"({"format": "velmorsim-summary", "version": 1, "blocks": [{"id": "H-1", "hcurves": [{"id": 1, "points": {"temperature": [)") +
+         t +
+         R"(, 280], "pressure": [1e5, 1e5], "vfrac": [1, 0], "duty": [0, -5]}, "properties": [{"name": "MWMX", "phase": "TOTAL", "values": [18, 19]}]}]}]})";
+}
+
+struct Reads {
+  std::int64_t curve_status = -1, points = -1, profile_status = -1;
+  std::string stderr_text;
+};
+
+// TKHCUR and TKHCPR of the file's curve, into arrays set to a sentinel.
+Reads ReadTheCurve(std::vector<double>& temps, std::vector<double>& values) {
+  Reads r;
+  std::vector<std::int64_t> st(2, 9);
+  std::vector<double> p(2), f(2), d(2);
+  temps.assign(2, -7.25);
+  values.assign(2, -7.25);
+  Text<12> unused;
+  Text<16> label;
+  testing::internal::CaptureStderr();
+  TKHCUR("H-1", "", "HCURVE", 1, r.points, st, temps, p, f, d, r.curve_status);
+  TKHCPR("H-1", "", "HCURVE", 1, 2, "MWMX", "", "TOTAL", "", "", "", values, unused, label,
+         r.profile_status);
+  r.stderr_text = testing::internal::GetCapturedStderr();
+  return r;
+}
+
+TEST(ToolkitRoutines, NothingIsDeliveredFromAFileChangedSinceItWasChecked) {
+  struct Case {
+    const char* what;
+    std::string after;  // what the file holds when the curve is asked for
+  };
+  const Case cases[] = {
+      {"rewritten with other values of the same size", OneCurveFile("301")},
+      {"cut short", OneCurveFile("300").substr(0, 120)},
+      {"emptied", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    const std::string path = dir.write("run.sum", OneCurveFile("300"));
+    ASSERT_EQ(OpenAndInit(path).status, 0);
+    std::vector<double> temps, values;
+    Reads before = ReadTheCurve(temps, values);
+    ASSERT_EQ(before.curve_status, 0);
+    EXPECT_EQ(temps[0], 300.0);
+    EXPECT_EQ(values[1], 19.0);
+
+    dir.write("run.sum", c.after);
+    Reads after = ReadTheCurve(temps, values);
+    EXPECT_EQ(after.curve_status, 1);
+    EXPECT_EQ(after.points, 0);
+    EXPECT_EQ(after.profile_status, 2);
+    EXPECT_EQ(temps, std::vector<double>(2, -7.25));
+    EXPECT_EQ(values, std::vector<double>(2, -7.25));
+    // One line, however often the file is asked for after.
+    EXPECT_EQ(after.stderr_text,
+              "curvex: " + path + ": the summary file changed while CURVEX was running\n");
+    EXPECT_EQ(ReadTheCurve(temps, values).stderr_text, "");
+    EXPECT_EQ(temps, std::vector<double>(2, -7.25));
+
+    // The next interface file checks the file as it now is.
+    const bool valid = c.after.size() == OneCurveFile("300").size();
+    std::int64_t status = -1;
+    testing::internal::CaptureStderr();
+    TKINIT("SI  ", 1, kSummaryChannel, 3, "", 4, "", kMissingValue, status);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, valid ? 0 : 2);
+    if (valid) EXPECT_EQ(ReadTheCurve(temps, values).curve_status, 0);
+    if (valid) EXPECT_EQ(temps[0], 301.0);
+    TKCLOS(kSummaryChannel);
+  }
+}
+
+TEST(ToolkitRoutines, DevicesAndPipesCannotBeRead) {
+  ScratchDir dir;
+  const std::string fifo = (dir.path() / "pipe.sum").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& name : {std::string("/dev/zero"), fifo}) {
+    SCOPED_TRACE(name);
+    Init r = OpenAndInit(name);  // opening a pipe no one writes does not wait
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.stderr_text, "curvex: " + name + ": cannot be read: not a regular file\n");
+    EXPECT_EQ(r.stdout_text, "");
+    TKCLOS(kSummaryChannel);
+  }
 }
 
 TEST(ToolkitRoutines, UpperCasing) {

@@ -1,0 +1,19 @@
+// Work spread over threads: tasks 0..count-1 taken in turn by `threads`
+// workers. An exception in a task (an allocation that failed) stops the work
+// and is thrown again to the caller once every worker has ended.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace curvex::toolkit {
+
+// The threads for a check: one per core the system reports, at least one.
+unsigned CheckThreads();
+
+// Calls task(index, worker) for every index below `count`, on at most
+// `threads` threads (the caller's among them); `worker` is below `threads`.
+void ParallelFor(std::size_t count, unsigned threads,
+                 const std::function<void(std::size_t index, unsigned worker)>& task);
+
+}  // namespace curvex::toolkit

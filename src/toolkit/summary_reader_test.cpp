@@ -1,0 +1,295 @@
+#include "toolkit/summary_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/scratch.h"
+#include "toolkit/summary_pieces.h"
+
+namespace curvex::toolkit {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Everything a check yields, in one text: the status, every problem with its
+// place, and the whole index with every array's place and checksum.
+std::string Outcome(const SummaryCheck& check, const SummaryIndex& index) {
+  std::ostringstream out;
+  out << "status " << check.status << "\n";
+  for (const SummaryProblem& p : check.problems)
+    out << p.offset << " " << p.line << ":" << p.column << (p.syntax ? " syntax " : " ")
+        << p.message << "\n";
+  out << index.release.view() << "|" << index.runid.view() << "|" << index.date.view() << "|"
+      << index.text.view() << "\n";
+  auto span = [&](const ValueSpan& s) {
+    out << " [" << s.begin << "," << s.end << "," << s.checksum << "]";
+  };
+  for (const BlockEntry& b : index.blocks)
+    out << "block " << b.id.view() << "|" << b.model.view() << " " << b.first_curve << "+"
+        << b.curve_count << "\n";
+  for (const CurveEntry& c : index.curves) {
+    out << "curve " << c.column.view() << "|" << c.kind.view() << " " << c.id << " " << c.points
+        << " " << c.has_status << " " << c.first_profile << "+" << c.profile_count;
+    for (const ValueSpan* s : {&c.status, &c.temperature, &c.pressure, &c.vfrac, &c.duty}) span(*s);
+    out << "\n";
+  }
+  for (const ProfileEntry& p : index.profiles) {
+    out << "profile " << p.name.view() << "|" << p.phase.view() << "|" << p.basis.view();
+    span(p.values);
+    out << "\n";
+  }
+  return out.str();
+}
+
+std::string Check(const std::string& text, const CheckOptions& options) {
+  SummaryIndex index;
+  SummaryCheck check = ReadSummary(text, index, options);
+  return Outcome(check, index);
+}
+
+// One thread, the whole file one chunk, every group of blocks one piece.
+CheckOptions Reference() {
+  CheckOptions o;
+  o.threads = 1;
+  o.piece_bytes = std::uint64_t{1} << 40;
+  o.chunk_bytes = std::size_t{1} << 30;
+  return o;
+}
+
+// Threads, pieces and chunks of sizes that put their boundaries everywhere:
+// a chunk of one byte begins inside every string, after every backslash.
+std::vector<CheckOptions> Cuts() {
+  std::vector<CheckOptions> cuts;
+  for (unsigned threads : {1u, 3u, 8u})
+    for (std::uint64_t piece : {std::uint64_t{1}, std::uint64_t{90}, std::uint64_t{700}})
+      for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{4096}})
+        cuts.push_back({threads, piece, chunk});
+  return cuts;
+}
+
+// The pieces a file is cut into, in one text.
+std::string Pieces(const std::string& text, std::uint64_t piece_bytes, std::size_t chunk_bytes,
+                   unsigned threads) {
+  PiecePlan plan = PlanPieces(MemorySource(text), 0, {piece_bytes, chunk_bytes, threads});
+  std::ostringstream out;
+  out << static_cast<int>(plan.outcome) << " " << plan.open << "\n";
+  for (const SummaryPiece& p : plan.pieces)
+    out << static_cast<int>(p.kind) << " " << p.key << " " << p.begin << " " << p.end << "\n";
+  return out.str();
+}
+
+void ExpectSameWhateverTheCut(const std::string& text, const std::string& what) {
+  const std::string reference = Check(text, Reference());
+  for (const CheckOptions& o : Cuts()) {
+    SCOPED_TRACE(what + ": threads " + std::to_string(o.threads) + ", pieces of " +
+                 std::to_string(o.piece_bytes) + ", chunks of " + std::to_string(o.chunk_bytes));
+    // The same pieces as from one chunk, whatever the chunks: no file is
+    // checked whole for a chunk boundary in a string.
+    ASSERT_EQ(Pieces(text, o.piece_bytes, o.chunk_bytes, o.threads),
+              Pieces(text, o.piece_bytes, std::size_t{1} << 30, 1));
+    ASSERT_EQ(Check(text, o), reference);
+  }
+}
+
+TEST(SummaryReader, ExampleFilesGiveTheSameIndexAndProblemsWhateverTheCut) {
+  const fs::path data = fs::path(CURVEX_TEST_DIR) / "testdata";
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(data))
+    if (entry.path().extension() == ".sum") files.push_back(entry.path());
+  ASSERT_GE(files.size(), 17u);
+  for (const fs::path& file : files)
+    ExpectSameWhateverTheCut(test_support::ReadExistingFile(file), file.filename().string());
+}
+
+// A file of one block a line (line k + 3 holds block k), so that faults can
+// be planted in any block and their places told by hand.
+struct Planted {
+  std::vector<std::string> blocks;
+  std::string head = R"({"format": "velmorsim-summary", "version": 1, "run": {"runid": "R1"},)";
+
+  explicit Planted(int count) {
+    for (int k = 0; k < count; ++k) blocks.push_back(Block("B" + std::to_string(k)));
+  }
+  static std::string Block(const std::string& id, const std::string& temperature = "300.5") {
+    return R"({"id": ")" + id + R"(", "model": "HEATX", "hcurves": [{"id": 1, "points": )" +
+           R"({"temperature": [)" + temperature +
+           R"(, 290], "pressure": [1e5, 1e5], "vfrac": [1, 0], "duty": [0, -5e3]}, )" +
+           R"("properties": [{"name": "MWMX", "phase": "TOTAL", "values": [18.0, null]}]}]})";
+  }
+  std::string text() const {
+    std::string t = head + "\n \"blocks\": [\n";
+    for (std::size_t k = 0; k < blocks.size(); ++k)
+      t += "  " + blocks[k] + (k + 1 < blocks.size() ? ",\n" : "\n");
+    return t + "]}\n";
+  }
+};
+
+TEST(SummaryReader, FaultsPlantedAcrossPiecesAreFoundAsInOnePass) {
+  struct Case {
+    const char* what;
+    void (*plant)(Planted&);
+  };
+  const Case cases[] = {
+      {"valid", [](Planted&) {}},
+      {"the first block's id used again far away",
+       [](Planted& f) { f.blocks[9] = Planted::Block("B0"); }},
+      {"wrong types in several blocks",
+       [](Planted& f) {
+         f.blocks[2] = Planted::Block("B2", "\"hot\"");
+         f.blocks[7] = Planted::Block("B7", "true");
+         f.blocks[11] = "[1, 2]";
+       }},
+      {"escaped quotes and backslashes in ids",
+       [](Planted& f) {
+         f.blocks[3] = Planted::Block("B\\\"3\\\\");
+         f.blocks[4] = Planted::Block("B\\\\\\\\");
+       }},
+      {"a syntax fault after rule faults: nothing after it counts",
+       [](Planted& f) {
+         f.blocks[1] = Planted::Block("B1", "1e999");
+         f.blocks[6] = Planted::Block("B6", "3 4");
+         f.blocks[10] = Planted::Block("B1");
+       }},
+      {"a block left open", [](Planted& f) { f.blocks[5].pop_back(); }},
+      {"a bracket too many", [](Planted& f) { f.blocks[8] += "]"; }},
+      {"brackets in strings",
+       [](Planted& f) {
+         f.blocks[2] = Planted::Block("B[{2"), f.blocks[3] = Planted::Block("]}");
+       }},
+      {"the file cut short", [](Planted& f) { f.blocks.back().resize(40); }},
+      {"blocks given twice", [](Planted& f) { f.head += R"( "blocks": [{"id": "X"}],)"; }},
+  };
+  for (const Case& c : cases) {
+    Planted file(12);
+    c.plant(file);
+    ExpectSameWhateverTheCut(file.text(), c.what);
+  }
+}
+
+TEST(SummaryReader, ABlockIdUsedAgainInALaterPieceIsReportedWhereItIs) {
+  Planted file(12);
+  file.blocks[9] = Planted::Block("B0");
+  CheckOptions small{4, 200, 64};
+  SummaryIndex index;
+  SummaryCheck check = ReadSummary(file.text(), index, small);
+  EXPECT_EQ(check.status, kSummaryBreaksRule);
+  ASSERT_EQ(check.problems.size(), 1u);
+  // Block 9 stands on line 12, after two blanks and `{"id": `.
+  EXPECT_EQ(check.problems[0].line, 12u);
+  EXPECT_EQ(check.problems[0].column, 10u);
+  EXPECT_EQ(check.problems[0].message, "block id \"B0\" is used by an earlier block");
+}
+
+TEST(SummaryReader, TheRulesOfEveryPieceAreReportedUpToTheFirstSyntaxFault) {
+  Planted file(12);
+  file.blocks[1] = Planted::Block("B1", "1e999");
+  file.blocks[6] = Planted::Block("B6", "3 4");
+  file.blocks[10] = Planted::Block("B10", "\"x\"");
+  SummaryIndex index;
+  SummaryCheck check = ReadSummary(file.text(), index, CheckOptions{8, 1, 16});
+  EXPECT_EQ(check.status, kSummaryNotJson);
+  ASSERT_EQ(check.problems.size(), 2u);
+  EXPECT_EQ(check.problems[0].line, 4u);
+  EXPECT_EQ(check.problems[0].message, "number 1e999 is out of range");
+  EXPECT_EQ(check.problems[1].line, 9u);
+  EXPECT_TRUE(check.problems[1].syntax);
+  EXPECT_TRUE(index.blocks.empty());
+}
+
+// Numbers are checked by their form; those whose form cannot tell are
+// converted. Either way the verdict is the JSON grammar's and the range of a
+// double's (up to about 1.797e308; smaller magnitudes round to zero).
+TEST(SummaryReader, NumbersAreJudgedByGrammarAndRange) {
+  struct Case {
+    const char* number;
+    const char* problem;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {"0", nullptr},
+      {"-0.0", nullptr},
+      {"1E+2", nullptr},
+      {"1e308", nullptr},
+      {"1.7976931348623157e308", nullptr},
+      {"179769313486231570000000000000000000000e270", nullptr},
+      {"1e-400", nullptr},
+      {"0e99999", nullptr},
+      {"123456789012345678901234567890", nullptr},
+      {"1.8e308", "number 1.8e308 is out of range"},
+      {"-1e309", "number -1e309 is out of range"},
+      {"1e-99999999999999999999", "number 1e-99999999999999999999 is out of range"},
+      {"01", "not JSON: invalid number \"01\""},
+      {"1.", "not JSON: invalid number \"1.\""},
+      {"-", "not JSON: invalid number \"-\""},
+      {"2e", "not JSON: invalid number \"2e\""},
+      {".5", "not JSON: expected a value, found \".5\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    Planted file(1);
+    file.blocks[0] = Planted::Block("B0", c.number);
+    SummaryIndex index;
+    SummaryCheck check = ReadSummary(file.text(), index, {});
+    if (!c.problem) {
+      EXPECT_EQ(check.status, kSummaryReady);
+      EXPECT_TRUE(check.problems.empty());
+      continue;
+    }
+    ASSERT_EQ(check.problems.size(), 1u);
+    EXPECT_EQ(check.problems[0].message, c.problem);
+    EXPECT_EQ(check.problems[0].line, 3u);  // block 0
+  }
+}
+
+TEST(ArrayReader, DeliversOnlyTheBytesThatWereChecked) {
+  Planted file(2);
+  const std::string text = file.text();
+  SummaryIndex index;
+  ASSERT_EQ(ReadSummary(text, index, {}).status, kSummaryReady);
+  const ValueSpan span = index.curves[1].temperature;
+  ArrayReader reader;
+  std::vector<double> values(2, -1);
+  std::size_t count = 0;
+  EXPECT_EQ(reader.numbers(MemorySource(text), span, values, count), ArrayRead::kRead);
+  EXPECT_EQ(count, 2u);
+  EXPECT_EQ(values[0], 300.5);
+
+  // The same bytes but one digit: the checksum tells, and nothing is written.
+  std::string other = text;
+  other[span.begin + 3] = '1';
+  std::vector<double> untouched(2, -1);
+  EXPECT_EQ(reader.numbers(MemorySource(other), span, untouched, count), ArrayRead::kChanged);
+  EXPECT_EQ(untouched, std::vector<double>(2, -1));
+  // Cut short before the array's end.
+  EXPECT_EQ(reader.numbers(MemorySource(std::string_view(text).substr(0, span.end - 1)), span,
+                           untouched, count),
+            ArrayRead::kChanged);
+  EXPECT_EQ(untouched, std::vector<double>(2, -1));
+}
+
+TEST(CheckSummaryFile, OnlyRegularFilesAreRead) {
+  struct Case {
+    const char* name;
+    const char* reason;
+  };
+  test_support::ScratchDir dir("curvex-reader");
+  const std::string fifo = (dir.path() / "pipe.sum").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const Case& c :
+       {Case{"/dev/zero", "not a regular file"}, Case{fifo.c_str(), "not a regular file"},
+        Case{"/", "Is a directory"}, Case{"/no/such/file.sum", "No such file or directory"}}) {
+    SCOPED_TRACE(c.name);
+    FileSource file;
+    SummaryIndex index;
+    SummaryCheck check = CheckSummaryFile(c.name, file, index);
+    EXPECT_EQ(check.status, kSummaryUnreadable);
+    EXPECT_EQ(check.unreadable, c.reason);
+    EXPECT_TRUE(check.problems.empty());
+  }
+}
+
+}  // namespace
+}  // namespace curvex::toolkit
