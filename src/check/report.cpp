@@ -87,13 +87,23 @@ std::vector<std::size_t> DrawnPoints(const CurveValues& v, std::size_t most) {
     for (std::size_t i = 0; i < n; ++i) out.push_back(i);
     return out;
   }
-  std::vector<bool> keep(n, false);
-  keep[0] = keep[n - 1] = true;
-  std::size_t special = 0;
+  std::vector<bool> special(n, false);
+  special[0] = special[n - 1] = true;
+  std::size_t specials = 0;
   for (std::size_t i = 0; i < n; ++i)
-    if (v.status[i] != 0) keep[i] = true, ++special;
-  const std::size_t room = most > special + 2 ? most - special - 2 : 0;
-  for (std::size_t k = 1; k <= room; ++k) keep[k * (n - 1) / (room + 1)] = true;
+    if (v.status[i] != 0) special[i] = true;
+  for (bool s : special) specials += s ? 1 : 0;
+  // Evenly spread points besides the special ones; where some fall on a
+  // special point, spread more until there are `most` in all.
+  std::size_t room = most > specials ? most - specials : 0;
+  std::vector<bool> keep;
+  for (;;) {
+    keep = special;
+    for (std::size_t k = 1; k <= room; ++k) keep[k * (n - 1) / (room + 1)] = true;
+    const auto count = static_cast<std::size_t>(std::count(keep.begin(), keep.end(), true));
+    if (count >= most || room >= n) break;
+    room += most - count;
+  }
   for (std::size_t i = 0; i < n; ++i)
     if (keep[i]) out.push_back(i);
   return out;
