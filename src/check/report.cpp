@@ -259,9 +259,13 @@ class Page {
     out_ +=
         "<h2>Diagrams</h2>\n<p>Temperature against the duty taken from (or given to) the "
         "stream from the curve's first point. <span class=\"key\" style=\"background:"
-        "#dfeaf7\"></span>two-phase part, <svg width=\"12\" height=\"12\"><path d=\"M2,2L10,"
-        "10M2,10L10,2\" stroke=\"#7a1fa2\" stroke-width=\"2.2\"/></svg> point with "
-        "calculation errors; dew and bubble points are labelled.</p>\n";
+        "#c05600\"></span>hot curve, <span class=\"key\" style=\"background:#1f5fa8\"></span>"
+        "cold curve, <span class=\"key\" style=\"background:#dfeaf7\"></span>two-phase part, "
+        "<svg width=\"12\" height=\"12\"><path d=\"M2,2L10,10M2,10L10,2\" stroke=\"#7a1fa2\" "
+        "stroke-width=\"2.2\"/></svg> point with calculation errors; dew and bubble points are "
+        "labelled. A block's hot and cold curves are drawn once more together, from the "
+        "exchanger's cold end, with the minimum approach temperature and any temperature "
+        "cross in red.</p>\n";
     for (std::size_t b = 0; b < index_.blocks.size(); ++b) {
       const BlockEntry& block = index_.blocks[b];
       if (block.curve_count == 0) continue;
