@@ -52,7 +52,8 @@ demo: build
 	  echo "(scratch directory: $$scratch)" && cd "$$scratch" && "$(CURDIR)/build/curvex"
 
 # Benchmarks of large runs, no part of the tests: a release build of its own,
-# generated summary files of about 10, 100 and 500 MB kept in it for later runs,
+# generated summary files of about 10, 100, 500 and 2000 MB kept in it for later
+# runs (about 2.6 GB of disk), every figure back to back and after an idle pause,
 # and a report of every figure against its target (bench/run_bench.py).
 .PHONY: bench
 bench:

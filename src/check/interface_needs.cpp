@@ -28,6 +28,8 @@ using toolkit::CurveEntry;
 using toolkit::ProfileEntry;
 
 constexpr double kVapourTolerance = 1e-6;
+// The curves are read in SI: temperature differences in K.
+constexpr std::int64_t kSiUnitSet = 1;
 constexpr std::int64_t kErrorPoint = 1;
 constexpr std::int64_t kDewPoint = 2;
 constexpr std::int64_t kBubblePoint = 3;
@@ -175,7 +177,7 @@ class Needs {
             applications = {1};
           else if (phase_state == 1)
             applications = {2};
-          else if (span > DraxComplexLimit(1))
+          else if (span > DraxComplexLimit(kSiUnitSet))
             applications = {4}, state += ", complex";
           else
             applications = {3, 4}, state += ", simple or complex as the user answers";

@@ -100,4 +100,8 @@ bool SetEnvironment(const std::string& name, const char* value);
 // The system's text for an error number.
 std::string ErrorText(int error);
 
+// The processors this process may run on (its affinity, where the system has
+// one), at least 1.
+unsigned ProcessorsAvailable();
+
 }  // namespace curvex::platform
