@@ -79,6 +79,7 @@ macro(curvex_libraries make)
   cmake_language(CALL ${make} curvex_drax src/writers/drax
                  PUBLIC curvex_console curvex_curves curvex_text
                  PRIVATE curvex_writers_common curvex_toolkit)
+  cmake_language(CALL ${make} curvex_script src/script PUBLIC curvex_console)
   cmake_language(CALL ${make} curvex_run src/run
                  PUBLIC curvex_console curvex_curves curvex_text
                  PRIVATE curvex_drax curvex_qern curvex_qels curvex_mqels curvex_toolkit

@@ -9,7 +9,9 @@
 //
 // Every "/" of the input becomes "_", so that no answer can name a file
 // outside the scratch directory. Beyond crashes, hangs and sanitizer reports
-// the target checks that the program ends with status 0, that it leaves no
+// the target checks that the program ends with status 3 when the input ran out
+// (the transcript ends in the end of input message), 1 when a DISTRAVEX block
+// had no usable Hcurves and 0 otherwise, that it leaves no
 // file behind but interface files with an interface file extension (a typed
 // name always gets one), and that the summary file is unchanged. One input in
 // eight is run twice from a clean directory: the two transcripts and files
@@ -141,7 +143,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (answers[i] == '/') answers[i] = '_';
 
   const Outcome first = run(answers);
-  if (first.status != 0) fail("exit status " + std::to_string(first.status));
+  // 3 when the input ran out, 1 when the chosen DISTRAVEX block has no usable Hcurves.
+  const bool input_ended = first.transcript.ends_with("\n End of console input.\n");
+  const bool unusable =
+      first.transcript.find(" Hcurves in this DISTRAVEX model.\n") != std::string::npos;
+  const int want = input_ended ? 3 : unusable ? 1 : 0;
+  if (first.status != want) fail("exit status " + std::to_string(first.status));
 
   std::uint32_t hash = 2166136261u;
   for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;

@@ -6,6 +6,9 @@
 # fuzz/regressions/<name>/. CURVEX_FUZZ_ROOT is the repository root.
 curvex_fuzz_target(record record_fuzz.cpp CORPUS record LIBS curvex_console)
 
+# The answer file reader and writer of scripted sessions.
+curvex_fuzz_target(answer_file answer_file_fuzz.cpp CORPUS answer_file LIBS curvex_script)
+
 # The summary file reader, once the toolkit is there.
 if(EXISTS ${CURVEX_FUZZ_ROOT}/src/toolkit/toolkit.cpp)
   curvex_fuzz_target(summary summary_fuzz.cpp CORPUS summary LIBS curvex_toolkit)

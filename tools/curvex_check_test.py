@@ -112,6 +112,94 @@ CASES = [
 ]
 
 
+SHORT = "tools/testdata/short-profiles.sum"
+# Its warnings, which --for shows before its own lines.
+SHORT_WARNINGS = (
+    f"{SHORT}:14:74: warning: RHOMX LIQUID MASS has no value at point 2, where liquid is present "
+    "(vapour fraction 0)\n"
+    f"{SHORT}:16:50: warning: KMX LIQUID has no value at point 1, where liquid is present "
+    "(vapour fraction 0) (and 3 more points)\n"
+    f"{SHORT}:17:51: warning: MUMX LIQUID has no value at point 1, where liquid is present "
+    "(vapour fraction 0) (and 3 more points)\n"
+    f"{SHORT}:21:77: warning: liquid is present at point 1 (vapour fraction 0) but the curve has "
+    "no LIQUID profiles (and 1 more point)\n")
+# --for on a file lacking profiles: E-7 boils from its bubble point (two-phase, cold, 22 K:
+# complex for D-RAX); its RHOMX LIQUID lacks a value at a liquid point, its KMX LIQUID has
+# none, its MUMX LIQUID none but a LIQUID1 profile stands in (so it is not short). E-8 is a
+# liquid cooler whose pressure falls (D-RAX only) with a flow profile of missing values.
+# The lists follow each writer's table (docs/summary-file.md).
+FOR_CASES = [
+    ("D-RAX", """  E-7 HCURVE 1 (cold, two-phase, complex): 8 profiles short
+    MWMX VAPOR (WMVA records): not in the file: no WMVA records
+    CPMX VAPOR MASS (SHVA records): not in the file: no SHVA records
+    CPMX LIQUID MASS (SHLI records): not in the file: no SHLI records
+    RHOMX LIQUID MASS (DELI records): no value at 1 of 4 points: no DELI record at the slots of those points
+    KMX VAPOR (TCVA records): not in the file: no TCVA records
+    KMX LIQUID (TCLI records): only missing values: no TCLI records
+    MUMX VAPOR (VIVA records): not in the file: no VIVA records
+    SIGMAMX LIQUID (STLI records): not in the file: no STLI records
+  E-8 HCURVE 1 (hot, liquid only): 5 profiles short
+    MASSFLMX TOTAL (FRFL record): only missing values: no FRFL record
+    RHOMX TOTAL MASS (DEFL records): not in the file: no DEFL records
+    MUMX LIQUID (VIFL records): not in the file: no VIFL records
+    CPMX TOTAL MASS (SHFL records): not in the file: no SHFL records
+    KMX LIQUID (TCFL records): not in the file: no TCFL records
+"""),
+    ("QERN", """  E-7 HCURVE 1 (cold, two-phase): 11 profiles short
+    MASSVFRA TOTAL (QUALITY card): not in the file: an empty card, and no qualities in the process card
+    MUMX VAPOR (VISCOSITY card): not in the file: an empty card
+    KMX VAPOR (TH. CONDUCTIVITY card): not in the file: an empty card
+    CPMX VAPOR MASS (HEAT CAPACITY card): not in the file: an empty card
+    HMX VAPOR MASS (ENTHALPY card): not in the file: an empty card
+    RHOMX LIQUID MASS (DENSITY card): no value at 1 of 4 points: empty fields there
+    KMX LIQUID (TH. CONDUCTIVITY card): only missing values: an empty card
+    CPMX LIQUID MASS (HEAT CAPACITY card): not in the file: an empty card
+    HMX LIQUID MASS (ENTHALPY card): not in the file: an empty card
+    SIGMAMX LIQUID (SURFACE TENSION card): not in the file: an empty card
+    PCMX LIQUID (CRIT. PRESSURE card): not in the file: an empty card
+  E-8 HCURVE 1: not offered (not isobaric)
+"""),
+    ("QELS", """  E-7 HCURVE 1 (cold, two-phase): 9 profiles short
+    MASSVFRA TOTAL (card 202 of the first curve of a side, qualities): not in the file: card 202 without qualities
+    RHOMX LIQUID MASS (card 312): no value at 1 of 4 points: MISSING in card 312 there
+    CPMX LIQUID MASS (card 313): not in the file: card 313 with its code only
+    KMX LIQUID (card 315): only missing values: card 315 with its code only
+    SIGMAMX LIQUID (card 316): not in the file: card 316 with its code only
+    MASSVFRA TOTAL (card 323): not in the file: card 323 with its code only
+    CPMX VAPOR MASS (card 333): not in the file: card 333 with its code only
+    MUMX VAPOR (card 334): not in the file: card 334 with its code only
+    KMX VAPOR (card 335): not in the file: card 335 with its code only
+  E-8 HCURVE 1: not offered (not isobaric)
+"""),
+    ("M-QELS", """  E-7 HCURVE 1 (cold, two-phase): 8 profiles short
+    RHOMX LIQUID MASS (card 312): no value at 1 of 4 points: MISSING in card 312 there
+    CPMX LIQUID MASS (card 313): not in the file: card 313 with its code only
+    KMX LIQUID (card 315): only missing values: card 315 with its code only
+    SIGMAMX LIQUID (card 316): not in the file: card 316 with its code only
+    MASSVFRA TOTAL (card 323): not in the file: card 323 with its code only
+    CPMX VAPOR MASS (card 333): not in the file: card 333 with its code only
+    MUMX VAPOR (card 334): not in the file: card 334 with its code only
+    KMX VAPOR (card 335): not in the file: card 335 with its code only
+  E-8 HCURVE 1: not offered (not isobaric)
+"""),
+]
+# The example run holds every profile the writers ask for; E-104's pressure falls and
+# E-105 has no profiles (examples/README.md).
+EXAMPLE_ALL_THERE = ["E-101 HCURVE 1 (hot, liquid only)", "E-101 HCURVE 2 (cold, liquid only)",
+                     "E-102 HCURVE 1 (cold, two-phase)", "T-201 COL1 CONDENSER 1 (hot, two-phase)",
+                     "T-201 COL1 REBOILER 1 (cold, two-phase)",
+                     "T-201 STRIP1 STRIPPERREBOILER 1 (cold, two-phase)",
+                     "E-103 HCURVE 1 (hot, two-phase)"]
+CASES.append((["--for", "QELS", "examples/c5split.sum"], 0,
+              "examples/c5split.sum: what QELS asks for\n" +
+              "".join(f"  {c}: every profile it asks for is there\n" for c in EXAMPLE_ALL_THERE) +
+              "  E-104 HCURVE 1: not offered (not isobaric)\n"
+              "  E-105 HCURVE 1: not offered (no property profiles)\n"
+              "  E-106 HCURVE 1 (hot, liquid only): every profile it asks for is there\n"))
+CASES += [(["--for", name, SHORT], 0, SHORT_WARNINGS + f"{SHORT}: what {name} asks for\n" + text)
+          for name, text in FOR_CASES]
+
+
 # A small valid file that gives no warning: a hot liquid curve with two liquid profiles.
 # Each case below changes one thing in it (old text, new text) and names the one warning
 # that gives, with its place, or none.
@@ -135,8 +223,16 @@ WARNING_CASES = [
     ("block id in lower case", [('"E-1"', '"e-1"')],
      '2:20: warning: block id "e-1" ' + LOWER),
     ("curve kind in lower case", [('"HCURVE"', '"Hcurve"')],
-     '2:75: warning: curve kind "Hcurve" holds lower-case letters: the dialogue compares kinds '
-     'in upper case and never takes this curve for one of its kind'),
+     '2:75: warning: curve kind "Hcurve" holds lower-case letters: the catalogue knows kinds '
+     'in upper case only (HCURVE, REBOILER, STRIPPERREBOILER) and shows this one as "Hcur"'),
+    ("reboiler in lower case", [('"HCURVE"', '"Reboiler"')],
+     '2:75: warning: curve kind "Reboiler" holds lower-case letters: the catalogue knows kinds '
+     'in upper case only (HCURVE, REBOILER, STRIPPERREBOILER) and shows this one as "Rebo"'),
+    # Columns count characters: a byte order mark is none, an É one (of two bytes).
+    ("place after a byte order mark and a letter of two bytes",
+     [('{"format"', '\ufeff{"format"'), ('"E-1"', '"\u00c9-1"'), ('"HCURVE"', '"Hcurve"')],
+     '2:75: warning: curve kind "Hcurve" holds lower-case letters: the catalogue knows kinds '
+     'in upper case only (HCURVE, REBOILER, STRIPPERREBOILER) and shows this one as "Hcur"'),
     ("column id in lower case", [('"HCURVE",', '"HCURVE", "column": "col1",')],
      '2:95: warning: column id "col1" holds lower-case letters: CURVEX upper-cases the column id '
      'the user types, so this column can never be chosen'),

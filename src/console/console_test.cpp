@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace curvex {
 namespace {
@@ -104,6 +108,111 @@ TEST(ConsoleReadLine, ShowsHeldOutputBeforeReading) {
   EXPECT_EQ(screen.shown, "");
   console.read_line();
   EXPECT_EQ(screen.shown, " Shown first\n");
+}
+
+// A hook that keeps what it is told and answers from a list (nothing: the console reads).
+class KeepingHook : public ConsoleHook {
+ public:
+  std::string shown_text, errors, summary, interface_files;
+  std::vector<std::pair<std::string, std::string>> reads;  // prompt text, line
+  std::vector<std::optional<std::string>> supplies;
+
+  void shown(std::string_view text) override { shown_text += text; }
+  std::optional<std::string> supply(std::string_view) override {
+    if (supplies.empty()) return std::nullopt;
+    std::optional<std::string> next = supplies.front();
+    supplies.erase(supplies.begin());
+    return next;
+  }
+  void answered(std::string_view prompt, std::string_view line) override {
+    reads.emplace_back(prompt, line);
+  }
+  void error_shown(std::string_view line) override { errors += std::string(line) + "|"; }
+  void summary_file_opened(std::string_view path) override { summary = path; }
+  void interface_file_opened(std::string_view path) override { interface_files += path; }
+};
+
+TEST(ConsoleHook, WithoutAHookTheConsoleWritesToItsStreamItself) {
+  std::istringstream in;
+  std::ostringstream out;
+  Console console(in, out);
+  EXPECT_EQ(&console.out(), &out);
+  console.note_summary_file("/x.sum");  // nothing to tell: no effect
+  console.write(R"(" A > ", $)");
+  EXPECT_EQ(out.str(), " A > ");
+}
+
+TEST(ConsoleHook, SeesThePromptTextOfEveryReadAndEverythingShown) {
+  std::istringstream in("typed\r\nsecond\n");
+  std::ostringstream out, err;
+  Console console(in, out);
+  console.set_error_stream(err);
+  KeepingHook hook;
+  console.message({"Before the hook"});
+  console.set_hook(&hook);
+
+  console.message({"Table"});
+  console.out() << " raw text\n";  // written past the records, still seen
+  console.write(R"(" First > ", $)");
+  EXPECT_EQ(console.read_line(), "typed");
+  console.write(R"(" Second > ", $)");
+  EXPECT_EQ(console.read_line(), "second");
+  console.error("curvex: something");
+  console.note_summary_file("/runs/a.sum");
+  console.note_interface_file("/runs/a.dri");
+
+  ASSERT_EQ(hook.reads.size(), 2u);
+  EXPECT_EQ(hook.reads[0].first, " Table\n raw text\n First > ");
+  EXPECT_EQ(hook.reads[0].second, "typed");
+  EXPECT_EQ(hook.reads[1].first, " Second > ");  // only what came after the last read
+  EXPECT_EQ(hook.reads[1].second, "second");
+  EXPECT_EQ(hook.shown_text, " Table\n raw text\n First >  Second > ");
+  EXPECT_EQ(out.str(), " Before the hook\n Table\n raw text\n First >  Second > ");
+  EXPECT_EQ(err.str(), "curvex: something\n");
+  EXPECT_EQ(hook.errors, "curvex: something|");
+  EXPECT_EQ(hook.summary, "/runs/a.sum");
+  EXPECT_EQ(hook.interface_files, "/runs/a.dri");
+}
+
+TEST(ConsoleHook, ASuppliedLineIsShownAfterItsPromptAndTheInputIsNotRead) {
+  std::istringstream in("from the console\n");
+  std::ostringstream out;
+  Console console(in, out);
+  KeepingHook hook;
+  hook.supplies = {std::string("E-101"), std::string(""), std::nullopt};
+  console.set_hook(&hook);
+
+  console.write(R"(" Block > ", $)");
+  EXPECT_EQ(console.read_line(), "E-101");
+  console.write(R"(" Name > ", $)");
+  EXPECT_EQ(console.read_line(), "");
+  console.write(R"(" Third > ", $)");
+  EXPECT_EQ(console.read_line(), "from the console");
+  EXPECT_EQ(out.str(), " Block > E-101\n Name > \n Third > ");
+  // The echo is no program output: the hook hears of it as an answer only.
+  EXPECT_EQ(hook.shown_text, " Block >  Name >  Third > ");
+  ASSERT_EQ(hook.reads.size(), 3u);
+  EXPECT_EQ(hook.reads[1].first, " Name > ");
+}
+
+TEST(ConsoleHook, AHookMayStopTheReading) {
+  struct Stopping : KeepingHook {
+    std::optional<std::string> supply(std::string_view prompt) override {
+      throw AnswersStopped{"stopped at " + std::string(prompt)};
+    }
+  } hook;
+  std::istringstream in("never\n");
+  std::ostringstream out;
+  Console console(in, out);
+  console.set_hook(&hook);
+  console.write(R"(" Q > ", $)");
+  try {
+    console.read_line();
+    ADD_FAILURE() << "read went on";
+  } catch (const AnswersStopped& stop) {
+    EXPECT_EQ(stop.message, "stopped at  Q > ");
+  }
+  EXPECT_TRUE(hook.reads.empty());
 }
 
 }  // namespace

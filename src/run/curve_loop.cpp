@@ -41,6 +41,7 @@ void WriteChosenCurve(Console& console, RunRecord& run, bool& refused) {
   SFT_HIHEAT.NCOLD = before.NCOLD;
   SFT_HIHEAT.NEWFILE = before.NEWFILE;
   refused = true;
+  run.curve_not_written = true;
   TellNotWritten(console, run);
 }
 
@@ -51,8 +52,10 @@ CyclesEnd RunCurveCycles(Console& console, RunRecord& run, bool& refused) {
   while (true) {
     UseDisplayUnits(run);
     switch (SelectBlock(console, run.selected_block_id, run.selected_model_type)) {
-      case BlockOutcome::kExit:
       case BlockOutcome::kNone:
+        run.unusable_run = true;
+        return CyclesEnd::kEndProgram;
+      case BlockOutcome::kExit:
         return CyclesEnd::kEndProgram;
       case BlockOutcome::kBlank: {
         console.blank_line();
@@ -69,6 +72,7 @@ CyclesEnd RunCurveCycles(Console& console, RunRecord& run, bool& refused) {
     if (IsDistravex(run.selected_model_type)) {
       const ColumnOutcome column =
           SelectColumn(console, run.selected_block_id, run.selected_column_id);
+      if (column == ColumnOutcome::kNone) run.unusable_run = true;
       if (column == ColumnOutcome::kExit || column == ColumnOutcome::kNone)
         return CyclesEnd::kEndProgram;
       if (column == ColumnOutcome::kBack) continue;
@@ -108,6 +112,7 @@ void CloseInterfaceFile(Console& console, RunRecord& run, bool refused) {
     run.interface_file.write(record);
   const bool committed = run.interface_file.commit();
   const bool closed = run.interface_file.close();  // false too after a refused commit
+  if (!committed || !closed) run.curve_not_written = true;
   if (!committed || (!closed && !refused)) TellNotWritten(console, run);
 }
 

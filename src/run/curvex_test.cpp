@@ -41,7 +41,7 @@ class RunCurvexTest : public ::testing::Test {
 
 TEST_F(RunCurvexTest, EndOfConsoleInputEndsThePromptLineAndSaysSo) {
   const auto [status, transcript] = Run("nosuch\n");
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, kExitInputEnded);
   EXPECT_EQ(transcript,
             " Enter ? at any prompt for help.\n"
             " Please enter the VELMORSIM runid.\n"
@@ -64,7 +64,7 @@ TEST_F(RunCurvexTest, SummaryFileNameIsTheFullPathOfTheOpenedFile) {
   std::ofstream(scratch_ / "case1.bkp") << "{}\n";
   std::ofstream(scratch_ / "CURVEX.NAM") << "x\ncase1\n";
   const auto [status, transcript] = Run("");
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, kExitInputEnded);  // no interface question answered
   EXPECT_EQ(SFT_HIINFO.summary_file_name.cut(), (scratch_ / "case1.bkp").string());
 }
 

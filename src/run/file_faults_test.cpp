@@ -43,12 +43,12 @@ class FileFaultTest : public ::testing::Test {
     fs::permissions(scratch_ / "ro", fs::perms::owner_all, ec);
   }
 
-  // The transcript after the 22 banner lines.
-  std::string Run(const std::string& answers) {
+  // The transcript after the 22 banner lines; the run must end with `status`.
+  std::string Run(const std::string& answers, int status = kExitNormal) {
     std::istringstream in(answers);
     std::ostringstream out;
     Console console(in, out);
-    EXPECT_EQ(RunCurvex(console), 0);
+    EXPECT_EQ(RunCurvex(console), status);
     std::string text = out.str();
     std::size_t at = 0;
     for (int i = 0; i < 22 && at != std::string::npos; ++i) at = text.find('\n', at) + 1;
@@ -97,7 +97,8 @@ TEST_F(FileFaultTest, AFullDiskIsToldAndTheCurveIsNotCounted) {
   const fs::path full = scratch_ / "full.dri";
   if (::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0)
     GTEST_SKIP() << "cannot make a device node here (not root)";
-  const std::string transcript = Run("D-RAX\nSI\nfull\nY\nE-1\n1\nN\nProblem\n\nHot fluid\nN\nN\n");
+  const std::string transcript =
+      Run("D-RAX\nSI\nfull\nY\nE-1\n1\nN\nProblem\n\nHot fluid\nN\nN\n", kExitCurveNotWritten);
   const std::string name = full.string();
   EXPECT_NE(transcript.find(" File " + name + " already exists.\n"), std::string::npos);
   EXPECT_NE(transcript.find(" File " + name + " opened for output.\n"), std::string::npos);

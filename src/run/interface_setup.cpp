@@ -160,6 +160,7 @@ bool OpenInterfaceFile(Console& console, RunRecord& run) {
     UseFullPath(run.output_file_name, ResolveFullPath(std::string(run.output_file_name.cut())));
     console.blank_line();
     console.message({"File ", run.output_file_name.cut(), " opened for output."});
+    console.note_interface_file(run.output_file_name.cut());
 
     std::int64_t status = 0;
     TKINIT(UnitSetName(run.display_unit_set), 1, kSummaryChannel, 3, run.property_number_file_path,
@@ -167,6 +168,7 @@ bool OpenInterfaceFile(Console& console, RunRecord& run) {
     if (status != 0) {
       console.blank_line();
       console.message({"Error initializing summary file toolkit."});
+      run.unusable_run = true;
       return false;
     }
     TKINFO(SFT_HIINFO.release, SFT_HIINFO.run_name, SFT_HIINFO.run_date, SFT_HIINFO.run_text,
@@ -174,6 +176,7 @@ bool OpenInterfaceFile(Console& console, RunRecord& run) {
     if (SFT_HIINFI.block_count < 1) {
       console.blank_line();
       console.message({"No blocks found in summary file."});
+      run.unusable_run = true;
       return false;
     }
     run.toolkit_unit_set = run.display_unit_set;

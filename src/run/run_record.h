@@ -45,6 +45,11 @@ struct RunRecord {
   Text<8> selected_column_id;
   ChosenCurve chosen_curve;  // the catalogue's choice, handed to the writer
 
+  // How the run went, for the exit status: the run could not be used (no
+  // toolkit, no blocks, no usable Hcurves), a curve could not be written.
+  bool unusable_run = false;
+  bool curve_not_written = false;
+
   InterfaceFile interface_file;  // opened and closed by the driver only
 };
 

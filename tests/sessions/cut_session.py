@@ -5,7 +5,8 @@ For a case folder (format: run_session.py) with answers a1 ... aN, the session i
 times more, with the answers a1 ... ak for k = 0 ... N-1, so that console input ends at
 each question in turn. Every cut run must
 
-  - end with exit status 0 (the full session's own status when it ended before the cut),
+  - end with exit status 3, the status of input that ended before the dialogue (the full
+    session's own status when it ended before the cut),
   - leave no sanitizer report and write to standard error only what the full session does
     up to there (a prefix of expected/stderr.txt),
   - show the full session's transcript up to the cut, then nothing but the end of input
@@ -73,7 +74,7 @@ def main():
         status, stdout, stderr, changed = result
 
         ended_by_cut = stdout.endswith(END_OF_INPUT)
-        want_status = 0 if ended_by_cut else full_status
+        want_status = 3 if ended_by_cut else full_status
         if status != want_status:
             failures.append(f"{where}: exit status {status}, expected {want_status}")
         if any(mark in stderr for mark in SANITIZER_MARKS):

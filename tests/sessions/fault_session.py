@@ -8,7 +8,8 @@ against the session's own expected results.
   a file system that fills     for a session that leaves one interface file of n bytes, the
                                same session with the file size limited to n - 1 bytes
                                (RLIMIT_FSIZE, so the last write of the file fails part way): it
-                               must end with exit status 0 and show the session's transcript up
+                               must end with exit status 4 (3 when the answers ran out on the
+                               dialogue's other way) and show the session's transcript up
                                to the last commit of the file, where the console says
                                " Interface file <full path> could not be written." instead of
                                " Data for curve has been written to the interface file." (or,
@@ -126,8 +127,9 @@ def main():
             failures.append("full file system: no end within 60 s")
         else:
             status, stdout, stderr, changed, _ = result
-            if status != 0:
-                failures.append(f"full file system: exit status {status}, expected 0")
+            want = 3 if stdout.endswith(b"\n End of console input.\n") else 4
+            if status != want:
+                failures.append(f"full file system: exit status {status}, expected {want}")
             if any(mark in stderr for mark in SANITIZER_MARKS):
                 failures.append("full file system: sanitizer report:\n" + stderr.decode("latin-1"))
             closing_refused = full.endswith(b"EXEC\nFINI\n")

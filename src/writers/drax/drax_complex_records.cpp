@@ -6,40 +6,11 @@
 #include "curves/curve_values.h"
 #include "curves/shared_records.h"
 #include "writers/drax/drax_curve.h"
+#include "writers/drax/drax_property_tables.h"
 #include "writers/drax/drax_slot_list.h"
 #include "writers/drax/drax_slot_records.h"
 
 namespace curvex {
-
-namespace {
-
-enum class Source { Temperature, Duty, Request };
-
-struct ComplexProperty {
-  const char* code;  // nullptr: FRVA on a hot curve, FRLI on a cold one
-  Source source;
-  const char* name;
-  const char* phase;  // nullptr: VAPOR on a hot curve, LIQUID on a cold one
-  const char* basis;
-};
-
-constexpr ComplexProperty kComplexProperties[] = {
-    {"TEFL", Source::Temperature, "", "", ""},
-    {nullptr, Source::Request, "MASSFLMX", nullptr, ""},
-    {"WMVA", Source::Request, "MWMX", "VAPOR", ""},
-    {"HECU", Source::Duty, "", "", ""},
-    {"SHVA", Source::Request, "CPMX", "VAPOR", "MASS"},
-    {"SHLI", Source::Request, "CPMX", "LIQUID", "MASS"},
-    {"DEVA", Source::Request, "RHOMX", "VAPOR", "MASS"},
-    {"DELI", Source::Request, "RHOMX", "LIQUID", "MASS"},
-    {"TCVA", Source::Request, "KMX", "VAPOR", ""},
-    {"TCLI", Source::Request, "KMX", "LIQUID", ""},
-    {"VIVA", Source::Request, "MUMX", "VAPOR", ""},
-    {"VILI", Source::Request, "MUMX", "LIQUID", ""},
-    {"STLI", Source::Request, "SIGMAMX", "LIQUID", ""},
-};
-
-}  // namespace
 
 void WriteDraxComplexRecords(DraxCurve& curve) {
   const bool hot = SFT_HIPHSE.IHOT == 1;
@@ -47,7 +18,7 @@ void WriteDraxComplexRecords(DraxCurve& curve) {
       MakeDraxSlotList(curve.usable_points, SFT_HIPHSE.IBUBBLE, SFT_HIPHSE.IDEW, SFT_HIPHSE.IHOT);
   const std::span<double> request(curve.request);
 
-  for (const ComplexProperty& property : kComplexProperties) {
+  for (const DraxComplexProperty& property : kDraxComplexProperties) {
     const Text<4> code(property.code ? property.code : (hot ? "FRVA" : "FRLI"));
     const Text<12> name(property.name);
     const Text<8> phase(property.phase ? property.phase : (hot ? "VAPOR" : "LIQUID"));
@@ -55,7 +26,7 @@ void WriteDraxComplexRecords(DraxCurve& curve) {
     std::span<double> values = request;
 
     switch (property.source) {
-      case Source::Temperature: {
+      case DraxSource::Temperature: {
         // The temperatures are already compacted by the bubble point check:
         // they must not lose their error points a second time.
         WriteDraxSlotRecords(curve.console, curve.file, slots, SFT_HIPROP.TEMP, curve.usable_points,
@@ -63,7 +34,7 @@ void WriteDraxComplexRecords(DraxCurve& curve) {
                              false, curve.chosen);
         continue;
       }
-      case Source::Duty:
+      case DraxSource::Duty:
         if (hot) {
           // A hot stream gives heat away: its duties go in with their signs
           // changed. A missing duty stays missing rather than turning into a
@@ -74,7 +45,7 @@ void WriteDraxComplexRecords(DraxCurve& curve) {
           values = SFT_HIPROP.DUTY;
         }
         break;
-      case Source::Request:
+      case DraxSource::Request:
         if (!curve.request_property(name, phase, basis)) continue;
         break;
     }

@@ -2,11 +2,11 @@
 // pressure) and the property table of the simple application types.
 #include <span>
 #include <string_view>
-#include <utility>
 
 #include "curves/curve_values.h"
 #include "curves/shared_records.h"
 #include "writers/drax/drax_curve.h"
+#include "writers/drax/drax_property_tables.h"
 #include "writers/drax/format_value12.h"
 
 namespace curvex {
@@ -37,28 +37,6 @@ bool FirstLastPresent(const DraxCurve& curve, double& first, double& last) {
   return true;
 }
 
-struct TableRow {
-  const char* code;
-  const char* name;
-  const char* phase;  // nullptr: LIQUID for a liquid-only curve, VAPOR for a vapour-only one
-  bool mass_basis;
-};
-
-constexpr TableRow kSinglePhaseTable[] = {
-    {"DEFL", "RHOMX", "TOTAL", true},
-    {"VIFL", "MUMX", nullptr, false},
-    {"SHFL", "CPMX", "TOTAL", true},
-    {"TCFL", "KMX", nullptr, false},
-};
-
-constexpr TableRow kTwoPhaseTable[] = {
-    {"DEVA", "RHOMX", "VAPOR", true},     {"VIVA", "MUMX", "VAPOR", false},
-    {"SHVA", "CPMX", "VAPOR", true},      {"TCVA", "KMX", "VAPOR", false},
-    {"DELI", "RHOMX", "LIQUID", true},    {"VILI", "MUMX", "LIQUID", false},
-    {"SHLI", "CPMX", "LIQUID", true},     {"TCLI", "KMX", "LIQUID", false},
-    {"STLI", "SIGMAMX", "LIQUID", false},
-};
-
 // Value records: property code, side letter, position and the value text.
 constexpr std::string_view kInlet = R"(A4, A1, "SIN=", A12)";
 constexpr std::string_view kOutlet = R"(A4, A1, "SOU=", A12)";
@@ -73,11 +51,11 @@ void WriteValue(DraxCurve& curve, std::string_view code, std::string_view layout
 
 void WriteDraxProcessRecords(DraxCurve& curve) {
   const std::int64_t n = curve.point_span();
-  const Text<12> mass_flow("MASSFLMX");
+  const Text<12> mass_flow(kDraxFlowProperty);
 
   // Flows: vapour and liquid at both ends of a two-phase curve, the total flow otherwise.
   if (SFT_HIPHSE.IPHASE == 2) {
-    for (const auto& [code, phase] : {std::pair{"FRVA", "VAPOR"}, std::pair{"FRLI", "LIQUID"}}) {
+    for (const auto& [code, phase] : kDraxTwoPhaseFlows) {
       if (!curve.request_property(mass_flow, Text<8>(phase), kNoBasis)) continue;
       const double inlet = n >= 1 ? curve.request[0] : kMissingValue;
       const double outlet = n >= 1 ? curve.request[n - 1] : kMissingValue;
@@ -85,11 +63,11 @@ void WriteDraxProcessRecords(DraxCurve& curve) {
       WriteValue(curve, code, kOutlet, FlowEnd(outlet));
     }
   } else {
-    const Text<8> total("TOTAL");
+    const Text<8> total(kDraxTotalFlow.phase);
     if (curve.request_property(mass_flow, total, kNoBasis)) {
       double first = 0.0, last = 0.0;
       if (FirstLastPresent(curve, first, last))
-        WriteValue(curve, "FRFL", kFirstPoint, first);
+        WriteValue(curve, kDraxTotalFlow.code, kFirstPoint, first);
       else
         curve.report_unfound(mass_flow, total, kNoBasis);
     }
@@ -123,11 +101,11 @@ void WriteDraxPropertyTable(DraxCurve& curve) {
   WriteValue(curve, "TERE", kLastPoint, SFT_HIPHSE.TOUT);
 
   const bool simple_two_phase = curve.application_type == kTwoPhaseSimple;
-  const std::span<const TableRow> rows = simple_two_phase
-                                             ? std::span<const TableRow>(kTwoPhaseTable)
-                                             : std::span<const TableRow>(kSinglePhaseTable);
+  const std::span<const DraxTableRow> rows =
+      simple_two_phase ? std::span<const DraxTableRow>(kDraxTwoPhaseTable)
+                       : std::span<const DraxTableRow>(kDraxSinglePhaseTable);
   const char* single_phase = curve.application_type == kLiquidOnly ? "LIQUID" : "VAPOR";
-  for (const TableRow& row : rows) {
+  for (const DraxTableRow& row : rows) {
     const Text<12> name(row.name);
     const Text<8> phase(row.phase ? row.phase : single_phase);
     const Text<4>& basis = row.mass_basis ? kMass : kNoBasis;

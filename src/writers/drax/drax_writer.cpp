@@ -13,6 +13,7 @@
 #include "toolkit/toolkit.h"
 #include "writers/common/writer_questions.h"
 #include "writers/drax/drax_curve.h"
+#include "writers/drax/drax_property_tables.h"
 
 namespace curvex {
 
@@ -51,7 +52,7 @@ void WriteFluidName(Console& console, InterfaceFile& file, bool hot) {
 std::int64_t ApplicationType(Console& console, std::int64_t output_unit_set) {
   if (SFT_HIPHSE.IPHASE == 0) return kLiquidOnly;
   if (SFT_HIPHSE.IPHASE == 1) return kVapourOnly;
-  const double limit = output_unit_set == 2 ? 10.0 : 6.0;  // degrees F in ENG files
+  const double limit = DraxComplexLimit(output_unit_set);
   if (std::fabs(SFT_HIPHSE.TIN - SFT_HIPHSE.TOUT) > limit) return kTwoPhaseComplex;
   Text<4> answer;
   Text<76> pause;

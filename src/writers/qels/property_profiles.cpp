@@ -10,61 +10,11 @@
 #include "curves/point_thinning.h"
 #include "curves/shared_records.h"
 #include "writers/common/property_request.h"
+#include "writers/qels/property_card_table.h"
 
 namespace curvex {
 
 namespace {
-
-enum class Group { kLiquid, kWholeStream, kVapour };
-
-enum class CommentLabel {
-  kTemperature,  // the first character of the temperature label
-  kUnits,        // the 16 characters of the label the fetch returned
-  kNone,
-};
-
-struct CardRow {
-  const char* code;
-  Group group;
-  const char* property;  // nullptr: the curve's own temperatures
-  const char* phase;
-  const char* basis;
-  const char* comment;  // QELS comment record, before its label
-  CommentLabel label;
-  char mqels_form;
-  double mqels_divisor;  // 0: none
-};
-
-constexpr std::array<CardRow, 14> kCards = {{
-    {"311 ", Group::kLiquid, nullptr, "", "", "* LIQUID PHASE TEMPERATURE ",
-     CommentLabel::kTemperature, kFixedForm, 0},
-    {"312 ", Group::kLiquid, "RHOMX", "LIQUID", "MASS", "* LIQUID PHASE DENSITY ",
-     CommentLabel::kUnits, kExponentialForm, 0},
-    {"313 ", Group::kLiquid, "CPMX", "LIQUID", "MASS", "* LIQUID PHASE HEAT CAPACITY ",
-     CommentLabel::kUnits, kExponentialForm, 1000},
-    {"314 ", Group::kLiquid, "MUMX", "LIQUID", "", "* LIQUID PHASE VISCOSITY ",
-     CommentLabel::kUnits, kExponentialForm, 0},
-    {"315 ", Group::kLiquid, "KMX", "LIQUID", "", "* LIQUID PHASE THERMAL CONDUCTIVITY ",
-     CommentLabel::kUnits, kExponentialForm, 1000},
-    {"316 ", Group::kLiquid, "SIGMAMX", "LIQUID", "", "* LIQUID PHASE SURFACE TENSION ",
-     CommentLabel::kUnits, kExponentialForm, 0},
-    {"321 ", Group::kWholeStream, nullptr, "", "", "* TEMPERATURE ", CommentLabel::kTemperature,
-     kFixedForm, 0},
-    {"322 ", Group::kWholeStream, "HMX", "TOTAL", "MASS", "* ENTHALPY ", CommentLabel::kUnits,
-     kExponentialForm, 1000},
-    {"323 ", Group::kWholeStream, "MASSVFRA", "TOTAL", "MASS", "* QUALITY", CommentLabel::kNone,
-     kExponentialForm, 0},
-    {"331 ", Group::kVapour, nullptr, "", "", "* VAPOUR PHASE TEMPERATURE ",
-     CommentLabel::kTemperature, kFixedForm, 0},
-    {"332 ", Group::kVapour, "RHOMX", "VAPOR", "MASS", "* VAPOUR PHASE DENSITY ",
-     CommentLabel::kUnits, kExponentialForm, 0},
-    {"333 ", Group::kVapour, "CPMX", "VAPOR", "MASS", "* VAPOUR PHASE HEAT CAPACITY ",
-     CommentLabel::kUnits, kExponentialForm, 1000},
-    {"334 ", Group::kVapour, "MUMX", "VAPOR", "", "* VAPOUR PHASE VISCOSITY ", CommentLabel::kUnits,
-     kExponentialForm, 0},
-    {"335 ", Group::kVapour, "KMX", "VAPOR", "", "* VAPOUR PHASE THERMAL CONDUCTIVITY ",
-     CommentLabel::kUnits, kExponentialForm, 1000},
-}};
 
 // Liquid exists from the first special point of a hot curve on and up to the
 // second special point of a cold one; vapour the other way round.
@@ -77,12 +27,6 @@ ThinningMode thinning_mode(Group group, bool hot) {
     default:
       return ThinningMode::kWholeCurve;
   }
-}
-
-bool group_written(Group group, std::int64_t phase_state) {
-  if (group == Group::kLiquid) return phase_state != 1;  // not vapour only
-  if (group == Group::kVapour) return phase_state != 0;  // not liquid only
-  return true;
 }
 
 std::string comment_record(const CardRow& row, const Text<16>& temperature_label,
@@ -113,7 +57,7 @@ void WritePropertyProfiles(Console& console, InterfaceFile& file, CardFile kind,
   std::array<std::int64_t, 20> kept_list{};
 
   for (Group group : {Group::kLiquid, Group::kWholeStream, Group::kVapour}) {
-    if (!group_written(group, phase.IPHASE)) continue;
+    if (!CardGroupWritten(group, phase.IPHASE)) continue;
     const std::int64_t kept_count =
         ThinPoints(first_special, second_special, usable_count, SFT_HIHEAT.MAXPTS,
                    thinning_mode(group, hot), kept_list);

@@ -3,10 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "curves/chosen_curve.h"
 
 namespace curvex {
+
+// The whole-stream profiles the two figures come from (phase TOTAL, no basis).
+inline constexpr std::string_view kTotalFlowProperty = "MASSFLMX";
+inline constexpr std::string_view kQualityProperty = "MASSVFRA";
+inline constexpr std::string_view kWholeStreamPhase = "TOTAL";
 
 // Over the curve's raw points. MASSFLMX of the whole stream at point 1; when that is missing (above
 // 1e33), the last point's value below 1e33. 1e35 when the flow has no such value or the toolkit has

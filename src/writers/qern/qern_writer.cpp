@@ -15,6 +15,7 @@
 #include "writers/qern/qern_header.h"
 #include "writers/qern/qern_point_lists.h"
 #include "writers/qern/qern_profile.h"
+#include "writers/qern/qern_properties.h"
 
 namespace curvex {
 
@@ -47,44 +48,6 @@ constexpr QernSide kColdSide = {"COLD STREAM",
                                 "CPVA",
                                 "Enter the cold fluid name. 12 characters maximum.",
                                 29};
-
-// Which points a profile is written at.
-enum class QernPoints { Kept, Vapour, Liquid };
-
-// A property profile fetched from the toolkit, with the comment record that
-// names it and its unit before the card.
-struct QernProperty {
-  std::string_view comment;
-  std::string_view name;
-  std::string_view phase;
-  std::string_view basis;
-  std::string_view label;  // the property's name on the console
-  QernPoints points;
-};
-
-constexpr QernProperty kEnthalpy = {"*   ENTHALPY ", "HMX",      "TOTAL",
-                                    "MASS",          "ENTHALPY", QernPoints::Kept};
-
-constexpr std::array<QernProperty, 5> kVapourProperties = {{
-    {"*   DENSITY ", "RHOMX", "VAPOR", "MASS", "DENSITY", QernPoints::Vapour},
-    {"*   VISCOSITY ", "MUMX", "VAPOR", "MASS", "VISCOSITY", QernPoints::Vapour},
-    {"*   CONDUCTIVITY ", "KMX", "VAPOR", "", "TH. CONDUCTIVITY", QernPoints::Vapour},
-    {"*   HEAT CAPACITY ", "CPMX", "VAPOR", "MASS", "HEAT CAPACITY", QernPoints::Vapour},
-    {"*   ENTHALPY ", "HMX", "VAPOR", "MASS", "ENTHALPY", QernPoints::Vapour},
-}};
-
-constexpr std::array<QernProperty, 6> kLiquidProperties = {{
-    {"*   DENSITY ", "RHOMX", "LIQUID", "MASS", "DENSITY", QernPoints::Liquid},
-    {"*   VISCOSITY ", "MUMX", "LIQUID", "MASS", "VISCOSITY", QernPoints::Liquid},
-    {"*   CONDUCTIVITY ", "KMX", "LIQUID", "", "TH. CONDUCTIVITY", QernPoints::Liquid},
-    {"*   HEAT CAPACITY ", "CPMX", "LIQUID", "MASS", "HEAT CAPACITY", QernPoints::Liquid},
-    {"*   ENTHALPY ", "HMX", "LIQUID", "MASS", "ENTHALPY", QernPoints::Liquid},
-    {"*   SURFACE TENSION ", "SIGMAMX", "LIQUID", "", "SURFACE TENSION", QernPoints::Liquid},
-}};
-
-// Only a two-phase stream has it.
-constexpr QernProperty kCriticalPressure = {
-    "*   LIQUID CRITICAL PRESSURE ", "PCMX", "LIQUID", "", "CRIT. PRESSURE", QernPoints::Liquid};
 
 // The unit labels of the comment records; a file is written in one unit set.
 struct QernLabels {
@@ -158,7 +121,8 @@ void WriteProcessData(QernCall& call, const Text<76>& fluid_name, std::span<cons
   std::array<double, kMaxCurvePoints> flow_values{};
   std::span<double> flow = CurveSpan(flow_values, call.curve.raw_point_count);
   const bool flow_known =
-      RequestProfile(call.curve, "MASSFLMX", "TOTAL", "", flow) && HasPresentValue(flow);
+      RequestProfile(call.curve, kQernFlow.name, kQernFlow.phase, kQernFlow.basis, flow) &&
+      HasPresentValue(flow);
   double inlet_flow = 0.0;
   double outlet_flow = 0.0;
   if (flow_known) FindFirstLastValid(flow, inlet_flow, outlet_flow);
@@ -262,8 +226,8 @@ void WriteQernCurve(Console& console, InterfaceFile& file, const ChosenCurve& ch
 
   std::array<double, kMaxCurvePoints> quality_values{};
   std::span<double> quality = CurveSpan(quality_values, raw_point_count);
-  const Text<12> quality_name("MASSVFRA");
-  const Text<8> quality_phase("TOTAL");
+  const Text<12> quality_name(kQernQuality.name);
+  const Text<8> quality_phase(kQernQuality.phase);
   const Text<4> quality_basis;
   const bool quality_found =
       RequestProfile(call.curve, quality_name, quality_phase, quality_basis, quality);
