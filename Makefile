@@ -1,15 +1,17 @@
 # Quick start: `make demo` builds CURVEX and starts it on the bundled example run;
 # `make test` builds it and runs every test.
 JOBS ?= $(shell nproc)
+# WERROR=ON turns compiler warnings into errors (CI builds that way).
+WERROR ?= OFF
 
 .PHONY: deps browser-deps build test build-sanitize test-sanitize build-fuzz fuzz fuzz-ci demo clean \
-	build-windows test-windows dist
+	tidy coverage build-windows test-windows dist
 
 deps:
 	@bash scripts/install-deps.sh
 
 build: deps
-	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCURVEX_WERROR=$(WERROR) >/dev/null
 	@cmake --build build -j $(JOBS)
 
 # The report's browser test renders pages with headless Chromium: installed here
@@ -22,7 +24,7 @@ test: build browser-deps
 	@ctest --test-dir build --output-on-failure -j $(JOBS)
 
 build-sanitize: deps
-	@cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCURVEX_SANITIZE=ON >/dev/null
+	@cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCURVEX_SANITIZE=ON -DCURVEX_WERROR=$(WERROR) >/dev/null
 	@cmake --build build-sanitize -j $(JOBS)
 
 # The same tests in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -51,7 +53,7 @@ dist: deps
 FUZZ_SECONDS ?= 180
 build-fuzz:
 	@bash scripts/install-deps.sh clang libclang-rt-14-dev
-	@cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCURVEX_WERROR=$(WERROR) >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 
 fuzz: build-fuzz
@@ -66,7 +68,8 @@ demo: build
 	  echo "(scratch directory: $$scratch)" && cd "$$scratch" && "$(CURDIR)/build/curvex"
 
 # Benchmarks of large runs, no part of the tests: a release build of its own,
-# generated summary files of about 10, 100 and 500 MB kept in it for later runs,
+# generated summary files of about 10, 100, 500 and 2000 MB kept in it for later
+# runs (about 2.6 GB of disk), every figure back to back and after an idle pause,
 # and a report of every figure against its target (bench/run_bench.py).
 .PHONY: bench
 bench:
@@ -75,5 +78,42 @@ bench:
 	@cmake --build build-release -j $(JOBS) --target curvex make_large_summary curvex_bench
 	@python3 bench/run_bench.py --build build-release
 
+# clang-tidy with the checks of .clang-tidy over the project's sources (src/,
+# tools/ and the test support they include); any finding fails the target.
+tidy:
+	@bash scripts/install-deps.sh clang-tidy
+	@cmake -S . -B build-tidy -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	@run-clang-tidy -p build-tidy -quiet -j $(JOBS) "$(CURDIR)/(src|tools)/"
+
+# Line and branch coverage of the whole test suite (gcov, lcov): the report of
+# the program's own sources, without the tests, in build-coverage/report/
+# (index.html), the data in build-coverage/coverage.info. No threshold.
+LCOV = lcov --quiet --rc lcov_branch_coverage=1
+coverage:
+	@bash scripts/install-deps.sh lcov
+	@cmake -S . -B build-coverage -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCURVEX_COVERAGE=ON \
+	  -DCURVEX_WERROR=$(WERROR) >/dev/null
+	@cmake --build build-coverage -j $(JOBS)
+	@$(LCOV) --zerocounters --directory build-coverage
+	@rm -rf build-coverage/uncounted && mkdir -p build-coverage/uncounted
+	@ctest --test-dir build-coverage --output-on-failure -j $(JOBS) >build-coverage/ctest.log || \
+	  { cat build-coverage/ctest.log; exit 1; }
+	@tail -n 3 build-coverage/ctest.log
+	@rm -rf build-coverage/uncounted
+	@$(LCOV) --capture --directory build-coverage --output-file build-coverage/all.info \
+	  2>build-coverage/lcov.log
+	@$(LCOV) --extract build-coverage/all.info '$(CURDIR)/src/*' '$(CURDIR)/tools/*' \
+	  '$(CURDIR)/build-coverage/layers/*' --output-file build-coverage/own.info
+	@# Headers seen through a library's include folder are counted as the source files they are.
+	@sed -E 's|^SF:$(CURDIR)/build-coverage/layers/[^/]+/|SF:$(CURDIR)/src/|' build-coverage/own.info \
+	  >build-coverage/merged.info
+	@$(LCOV) --add-tracefile build-coverage/merged.info --output-file build-coverage/merged.info
+	@$(LCOV) --remove build-coverage/merged.info '*_test.cpp' --output-file build-coverage/coverage.info
+	@genhtml --quiet --branch-coverage --output-directory build-coverage/report \
+	  build-coverage/coverage.info
+	@lcov --rc lcov_branch_coverage=1 --summary build-coverage/coverage.info 2>&1 | \
+	  grep -E "lines|functions|branches"
+	@echo "Report: build-coverage/report/index.html"
+
 clean:
-	rm -rf build build-sanitize build-fuzz build-windows build-dist dist
+	rm -rf build build-sanitize build-fuzz build-tidy build-coverage build-windows build-dist dist

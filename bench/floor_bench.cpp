@@ -1,18 +1,19 @@
-// The floor every load time is measured against: simdjson's on-demand reader
+// The floors load times are measured against: simdjson's on-demand reader
 // alone reads the summary file, parses it and reads every number in it once,
-// knowing nothing of its layout. No loader of the file built on it can do less.
+// knowing nothing of its layout; and, below any reader, the file's pages
+// mapped and touched once each.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <string>
 
 #include "bench/bench_file.h"
-#include "platform/files.h"
-#include "toolkit/summary_bytes.h"
 
 namespace curvex::bench {
 namespace {
@@ -79,18 +80,28 @@ std::string ReadEveryNumber(const std::string& path, Tally& tally) {
   return WalkEveryNumber(text, tally);
 }
 
-// The same, with the file read into the buffer the toolkit reads it into
-// (mapped memory that may be backed by huge pages), so that the report can show
-// how much of CURVEX's lead over the floor is that buffer alone.
-std::string ReadEveryNumberFromToolkitBuffer(const std::string& path, Tally& tally) {
-  platform::FileHandle handle = platform::kNoFile;
-  if (platform::OpenForReading(path, handle) != 0) return "the file cannot be opened";
-  toolkit::SummaryBytes bytes;
-  int error = bytes.read_file(handle);
-  platform::CloseFile(handle);
-  if (error != 0) return "the file cannot be read";
-  return WalkEveryNumber(simdjson::padded_string_view(bytes.data(), bytes.size(), bytes.capacity()),
-                         tally);
+// The floor below every reader: the file mapped and every page of it touched
+// once, which costs what the kernel needs to hand over the file's pages from
+// its cache and nothing else.
+std::string TouchEveryPage(const std::string& path, Tally& tally) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "the file cannot be opened";
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || st.st_size <= 0) {
+    ::close(fd);
+    return "the file's size cannot be told";
+  }
+  const std::size_t size = static_cast<std::size_t>(st.st_size);
+  void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);
+  if (map == MAP_FAILED) return "the file cannot be mapped";
+  const auto* bytes = static_cast<const volatile unsigned char*>(map);
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  unsigned sum = 0;
+  for (std::size_t i = 0; i < size; i += page) sum += bytes[i];
+  ::munmap(map, size);
+  tally.sum = sum;
+  return {};
 }
 
 void FloorOf(benchmark::State& state, std::string (*read)(const std::string&, Tally&)) {
@@ -114,15 +125,13 @@ void FloorOf(benchmark::State& state, std::string (*read)(const std::string&, Ta
                  SIMDJSON_STRINGIFY(SIMDJSON_BUILTIN_IMPLEMENTATION));
 }
 void BM_Floor(benchmark::State& state) { FloorOf(state, ReadEveryNumber); }
-void BM_FloorToolkitBuffer(benchmark::State& state) {
-  FloorOf(state, ReadEveryNumberFromToolkitBuffer);
-}
+void BM_PageTouch(benchmark::State& state) { FloorOf(state, TouchEveryPage); }
 
 // One read per process, as a run of CURVEX reads its file once: a second read
 // in the same process would find memory the first one left behind and caches
 // warmed by it. The driver runs the process again for every repetition.
 BENCHMARK(BM_Floor)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FloorToolkitBuffer)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PageTouch)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace curvex::bench

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Measures CURVEX on large summary files and reports every figure against its target.
 
-  run_bench.py --build BUILD_DIR [--sizes 10,100,500] [--repetitions N]
+  run_bench.py --build BUILD_DIR [--sizes 10,100,500,2000] [--repetitions N] [--pause S]
 
 BUILD_DIR is a release build holding curvex, bench/curvex_bench and
 make_large_summary (`make bench` makes it). For each size the summary file is
@@ -9,28 +9,31 @@ generated once and kept in BUILD_DIR/bench-files (a stamp beside it names the
 generator's source and flags, so a changed generator makes it again). Then, in
 the same run and on the same file:
 
-  floor      simdjson's on-demand reader alone reads the file and every number in it
-             (the targets use it; a second row reads the file into the toolkit's own
-             buffer first, to show what that buffer alone is worth)
-  load       TKOPEN, TKINIT, TKINFO, TKBIDS and TKNHCR for every block: the time to
-             the first block list
-  next file  TKINIT again to the block list, for a second interface file of the
-             run: the file unchanged, and the file changed
-  curves     what the writers ask of the toolkit for 24 curves beside the load:
-             TKSHCR, TKHCUR and the 15 profiles of a QERN curve (TKHCPR)
-  sessions   the real curvex binary, a scripted session that writes 24 QERN curves
-             with point limit 30, one that writes 10 QELS curves, and two QELS
-             sessions of one curve, with one and with two interface files; wall
-             time, and peak resident memory from /usr/bin/time
+  page touch  the file mapped and every page of it touched once: the floor below
+              any reader (the load target is a multiple of it)
+  simdjson    simdjson's on-demand reader alone reads the file and every number in it
+  load        TKOPEN, TKINIT, TKINFO, TKBIDS and TKNHCR for every block: the time to
+              the first block list; again on one processor (the process's affinity
+              set to one), which is what the check costs without its threads
+  next file   TKINIT again to the block list, for a second interface file of the
+              run: the file unchanged, and the file changed
+  curves      what the writers ask of the toolkit for 24 curves beside the load:
+              TKSHCR, TKHCUR and the 15 profiles of a QERN curve (TKHCPR)
+  sessions    the real curvex binary, a scripted session that writes 24 QERN curves
+              with point limit 30, one that writes 10 QELS curves, and two QELS
+              sessions of one curve, with one and with two interface files; wall
+              time, and peak resident memory from /usr/bin/time; on the largest
+              file the QERN session once more under a memory limit (ulimit -v) of
+              half the file's size
 
-The floor, the load and every session are each a process of their own, once
-per repetition and in turn, as a run of CURVEX reads its file once. The report
-gives the fastest and the median time of the repetitions; the targets and ratios
-take the fastest, because on a shared machine other work only ever adds time
-(the same program on the same file varies by half between a quiet processor and
-a busy one). A memory figure is the highest peak. The report
-goes to standard output and, with the raw figures, to BUILD_DIR/bench-report.txt
-and BUILD_DIR/bench-report.json.
+Every timed run is a process of its own, as a run of CURVEX reads its file
+once, and every kind runs twice in each round: back to back with the others,
+and after an idle pause of PAUSE seconds (by then the machine has handed freed
+memory back, as it has when a user starts a run). Each figure is the slower of
+the two, each the fastest of its repetitions (on a shared machine other work
+only ever adds time). A memory figure is the highest peak. The report goes to
+standard output and, with the raw figures, to BUILD_DIR/bench-report.txt and
+BUILD_DIR/bench-report.json.
 """
 import argparse
 import hashlib
@@ -38,6 +41,7 @@ import json
 import os
 import platform
 import re
+import resource
 import shutil
 import statistics
 import subprocess
@@ -48,15 +52,17 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MB = 1000 * 1000
 MIB = 1024 * 1024
 
-# Files of about 10, 100 and 500 MB: blocks of two 200-point curves with every
-# property a writer asks for (17 profiles), about 137 kB a block. The block
-# counts are in the ratio 1 : 10 : 50, so that load times can be compared.
+# Files of about 10, 100, 500 and 2000 MB: blocks of two 200-point curves with
+# every property a writer asks for (17 profiles), about 137 kB a block.
 CURVES, POINTS, PROPERTIES, SEED = 2, 200, 17, 1
-SIZES = {10: 73, 100: 730, 500: 3650}
+SIZES = {10: 73, 100: 730, 500: 3650, 2000: 14600}
 
-SESSION_TARGET = 1.5  # whole session at most 1.5 times the floor
-LINEARITY_TOLERANCE = 0.10  # 500 MB load within 10 % of 50 times the 10 MB load
+LOAD_TO_TOUCH = 3.0          # the 500 MB load at most 3 times the page-touch floor
+ONE_CORE_MS_PER_MB = 0.6     # and at most 0.6 ms per MB on one processor
+SESSION_TO_LOAD = 1.2        # the QERN session at most 1.2 times its load
+PEAK_MIB = 200               # peak memory of every load and session
 RUNID = "large"
+MODES = ("back to back", "after a pause")
 
 
 def block_id(index):
@@ -209,13 +215,27 @@ def generate(build, size_mb):
     return path, blocks
 
 
-def google_benchmark(build, summary, name, repetitions):
-    """Median real time (s) and counters of one benchmark, run in a process of its own
-    so that its peak resident memory is its own."""
+def one_processor():
+    """Pins the calling process to one of the processors it may run on."""
+    cpus = sorted(os.sched_getaffinity(0))
+    os.sched_setaffinity(0, {cpus[-1]})
+
+
+def memory_limit(limit):
+    """Sets the address space limit of the calling process (as ulimit -v does)."""
+    def apply():
+        resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+    return apply
+
+
+def google_benchmark(build, summary, name, repetitions, pinned=False):
+    """Fastest and median real time (s) and counters of one benchmark, run in a process of
+    its own so that its peak resident memory is its own."""
     command = [os.path.join(build, "bench", "curvex_bench"), f"--summary={summary}",
                f"--benchmark_filter=^{re.escape(name)}$",
                f"--benchmark_repetitions={repetitions}", "--benchmark_format=json"]
-    done = subprocess.run(command, capture_output=True, text=True)
+    done = subprocess.run(command, capture_output=True, text=True,
+                          preexec_fn=one_processor if pinned else None)
     if done.returncode != 0:
         raise SystemExit(f"{name} failed:\n{done.stderr}")
     report = json.loads(done.stdout)
@@ -238,8 +258,9 @@ def google_benchmark(build, summary, name, repetitions):
     return figures
 
 
-def run_session(build, summary, session, work):
-    """One scripted session of the real binary: wall time, peak memory, checks."""
+def run_session(build, summary, session, work, limit=None):
+    """One scripted session of the real binary: wall time, peak memory, checks; under an
+    address space limit of `limit` bytes when given."""
     if os.path.exists(work):
         shutil.rmtree(work)
     os.makedirs(work)
@@ -255,7 +276,8 @@ def run_session(build, summary, session, work):
         start = time.perf_counter()
         done = subprocess.run(command, input=text.encode(), stdout=out, stderr=subprocess.PIPE,
                               cwd=work, env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-                                             "LANG": "C"})
+                                             "LANG": "C"},
+                              preexec_fn=memory_limit(limit) if limit else None)
         seconds = time.perf_counter() - start
     with open(timing, encoding="utf-8") as f:
         elapsed, max_kib = f.read().split()[-2:]
@@ -312,7 +334,10 @@ def combine(runs):
     return combined
 
 
-def measure(build, sizes, repetitions):
+KINDS = ("touch", "floor", "load", "load_one_core", "qern", "qels", "one_file", "two_files")
+
+
+def measure(build, sizes, repetitions, pause):
     files = {}
     for size_mb in sizes:
         summary, blocks = generate(build, size_mb)
@@ -322,31 +347,37 @@ def measure(build, sizes, repetitions):
                                        "two_files": qels_files_session(blocks, 2)}}
     # Every load and session is a process of its own, as a run of CURVEX is. The
     # kinds and the files take turns, so that a change of the machine's load
-    # touches them alike; the small file's runs are short and the most
-    # sensitive to a busy machine, so it has three turns to the others' one.
-    runs = {size_mb: {"floor": [], "floor_buffer": [], "load": [],
-                      **{name: [] for name in f["sessions"]}}
-            for size_mb, f in files.items()}
+    # touches them alike; each runs back to back with the others and again after
+    # an idle pause.
+    runs = {size_mb: {mode: {kind: [] for kind in KINDS} for mode in MODES} for size_mb in files}
     for round_number in range(repetitions):
         print(f"round {round_number + 1} of {repetitions} ...", flush=True)
-        for size_mb, f in files.items():
-            for _ in range(3 if size_mb == 10 else 1):
-                r = runs[size_mb]
-                r["floor"].append(google_benchmark(build, f["file"],
-                                                   "BM_Floor/iterations:1/real_time", 1))
-                r["floor_buffer"].append(google_benchmark(
-                    build, f["file"], "BM_FloorToolkitBuffer/iterations:1/real_time", 1))
-                r["load"].append(google_benchmark(build, f["file"],
-                                                  "BM_FirstBlockList/iterations:1/real_time", 1))
-                for name, session in f["sessions"].items():
-                    if r[name] and "failed" in r[name][-1]:
+        for mode in MODES:
+            for size_mb, f in files.items():
+                r = runs[size_mb][mode]
+                for kind in KINDS:
+                    if kind in f["sessions"] and r[kind] and "failed" in r[kind][-1]:
                         continue  # a session that went wrong once is not timed again
-                    work = os.path.join(build, "bench-work", f"{size_mb}mb", name)
-                    r[name].append(run_session(build, f["file"], session, work))
+                    if mode == "after a pause":
+                        time.sleep(pause)
+                    if kind == "touch":
+                        r[kind].append(google_benchmark(build, f["file"],
+                                                        "BM_PageTouch/iterations:1/real_time", 1))
+                    elif kind == "floor":
+                        r[kind].append(google_benchmark(build, f["file"],
+                                                        "BM_Floor/iterations:1/real_time", 1))
+                    elif kind in ("load", "load_one_core"):
+                        r[kind].append(google_benchmark(
+                            build, f["file"], "BM_FirstBlockList/iterations:1/real_time", 1,
+                            pinned=kind == "load_one_core"))
+                    else:
+                        work = os.path.join(build, "bench-work", f"{size_mb}mb", kind)
+                        r[kind].append(run_session(build, f["file"], f["sessions"][kind], work))
     results = {}
     for size_mb, f in files.items():
         figures = {"file": f["file"], "bytes": f["bytes"], "blocks": f["blocks"]}
-        figures.update({kind: combine(r) for kind, r in runs[size_mb].items()})
+        for kind in KINDS:
+            figures[kind] = {mode: combine(runs[size_mb][mode][kind]) for mode in MODES}
         # A later interface file of the run: many TKINITs in one process.
         figures["next_unchanged"] = google_benchmark(
             build, f["file"], "BM_NextInterfaceFile/changed:0/real_time", 3)
@@ -356,57 +387,89 @@ def measure(build, sizes, repetitions):
         figures["curve_access"] = google_benchmark(build, f["file"],
                                                    "BM_CurveAccess/24/real_time", 3)
         results[size_mb] = figures
+    # The largest file's QERN session under a memory limit of half its size.
+    largest = max(files)
+    f = files[largest]
+    limit = f["bytes"] // 2
+    work = os.path.join(build, "bench-work", f"{largest}mb", "qern_limited")
+    limited = run_session(build, f["file"], f["sessions"]["qern"], work, limit=limit)
+    limited["limit_bytes"] = limit
+    results[largest]["qern_limited"] = limited
     return results
+
+
+def slower(figure):
+    """The slower of the back-to-back and the paused figure (each its fastest run)."""
+    if any("failed" in figure[mode] for mode in MODES):
+        return next(figure[mode] for mode in MODES if "failed" in figure[mode])
+    worst = max(MODES, key=lambda mode: figure[mode]["seconds"])
+    return {"seconds": figure[worst]["seconds"], "mode": worst,
+            "peak_rss_MiB": max(figure[mode]["peak_rss_MiB"] for mode in MODES)}
 
 
 def duration(seconds):
     return f"{seconds * 1000:.1f} ms" if seconds >= 0.001 else f"{seconds * 1e6:.1f} us"
 
 
-def report(results, info, repetitions):
+def report(results, info, repetitions, pause):
     lines = []
     add = lines.append
     add("CURVEX large-run benchmark")
     add(f"machine: {info['nproc']} processors, {info['cpu']}, {info['memory']} memory, "
         f"Linux {info['kernel']}")
-    add(f"times: the fastest and the median of {repetitions} runs ({3 * repetitions} for the "
-        "10 MB file); the targets and ratios take the fastest, since a shared machine only ever "
-        "adds time; memory is the highest peak resident set size; ratios are to the floor of "
-        "the same file, measured in this run")
-    kernel = next(iter(results.values()))["floor"].get("label", "")
+    add(f"times: each the fastest of {repetitions} runs back to back and of {repetitions} runs "
+        f"after an idle pause of {pause:g} s; the figure is the slower of the two; memory is "
+        "the highest peak resident set size; ratios are to the page-touch floor of the same "
+        "file, measured in this run")
+    kernel = next(iter(results.values()))["floor"]["back to back"].get("label", "")
     if kernel:
         add(f"simdjson kernels: {kernel}")
     add("")
-    header = (f"{'file':>10} {'figure':<34} {'fastest':>10} {'median':>10} {'x floor':>8} "
-              f"{'peak MiB':>9} {'x file':>7}")
+    header = (f"{'file':>10} {'figure':<36} {'b-to-b':>10} {'paused':>10} {'figure':>10} "
+              f"{'x touch':>8} {'peak MiB':>9}")
     add(header)
     add("-" * len(header))
     failures = []
+    labels = {"touch": "page touch (floor)", "floor": "simdjson reads every number",
+              "load": "TKINIT to first block list", "load_one_core": "the same on one processor",
+              "qern": "QERN session, 24 curves", "qels": "QELS session, 10 curves",
+              "one_file": "QELS session, 1 file of 1 curve",
+              "two_files": "QELS session, 2 files of 1 curve"}
     for size_mb, r in results.items():
-        mib = r["bytes"] / MIB
         name = f"{r['bytes'] / MB:.1f} MB"
-        floor = r["floor"]["seconds"]
-        rows = [("floor (simdjson reads every number)", r["floor"]),
-                ("floor, file in the toolkit's buffer", r["floor_buffer"]),
-                ("TKINIT to first block list", r["load"]),
-                ("QERN session, 24 curves", r["qern"]),
-                ("QELS session, 10 curves", r["qels"]),
-                ("QELS session, 1 file of 1 curve", r["one_file"]),
-                ("QELS session, 2 files of 1 curve", r["two_files"]),
-                ("next interface file, unchanged", r["next_unchanged"]),
-                ("next interface file, file changed", r["next_changed"]),
-                ("toolkit reads of 24 curves", r["curve_access"])]
-        for label, f in rows:
-            if "failed" in f:
-                add(f"{name:>10} {label:<34} {'FAILED':>10}")
-                failures.append(f["failed"])
+        touch = slower(r["touch"])["seconds"]
+        for kind in KINDS:
+            figure = r[kind]
+            if any("failed" in figure[mode] for mode in MODES):
+                add(f"{name:>10} {labels[kind]:<36} {'FAILED':>10}")
+                failures.extend(figure[mode]["failed"] for mode in MODES
+                                if "failed" in figure[mode])
             else:
-                t = f["seconds"]
-                add(f"{name:>10} {label:<34} {duration(t):>10} {duration(f['median']):>10} "
-                    f"{t / floor:>8.2f} "
-                    f"{f['peak_rss_MiB']:>9.1f} {f['peak_rss_MiB'] / mib:>7.2f}")
+                s = slower(figure)
+                add(f"{name:>10} {labels[kind]:<36} "
+                    f"{duration(figure['back to back']['seconds']):>10} "
+                    f"{duration(figure['after a pause']['seconds']):>10} "
+                    f"{duration(s['seconds']):>10} {s['seconds'] / touch:>8.2f} "
+                    f"{s['peak_rss_MiB']:>9.1f}")
             name = ""
-        add(f"{'':>10} {'numbers read by the floor':<34} {r['floor']['numbers'][0]:>10}")
+        for key, label in (("next_unchanged", "next interface file, unchanged"),
+                           ("next_changed", "next interface file, file changed"),
+                           ("curve_access", "toolkit reads of 24 curves")):
+            f = r[key]
+            add(f"{'':>10} {label:<36} {duration(f['seconds']):>10} {'':>10} "
+                f"{duration(f['seconds']):>10} {f['seconds'] / touch:>8.2f} "
+                f"{f['peak_rss_MiB']:>9.1f}")
+        if "qern_limited" in r:
+            f = r["qern_limited"]
+            label = f"QERN under ulimit -v {f['limit_bytes'] / MIB:.0f} MiB"
+            if "failed" in f:
+                add(f"{'':>10} {label:<36} {'FAILED':>10}")
+            else:
+                add(f"{'':>10} {label:<36} {duration(f['seconds']):>10} {'':>10} "
+                    f"{duration(f['seconds']):>10} {f['seconds'] / touch:>8.2f} "
+                    f"{f['peak_rss_MiB']:>9.1f}")
+        add(f"{'':>10} {'numbers read by simdjson':<36} "
+            f"{r['floor']['back to back']['numbers'][0]:>10}")
     add("")
     add("Targets")
     verdicts = []
@@ -415,64 +478,58 @@ def report(results, info, repetitions):
         verdicts.append(ok)
         add(f"  {'met' if ok else 'NOT MET':<8} {text}")
 
-    def failed(f, text):
-        if "failed" in f:
-            target(False, f"{text}: the session failed")
-            return True
-        return False
-
-    for size_mb, r in results.items():
-        floor = r["floor"]["seconds"]
-        for key, label in (("qern", "QERN session"), ("qels", "QELS session")):
-            text = f"{label} on {r['bytes'] / MB:.0f} MB at most {SESSION_TARGET} x floor"
-            if failed(r[key], text):
-                continue
-            ratio = r[key]["seconds"] / floor
-            target(ratio <= SESSION_TARGET, f"{text}: {r[key]['seconds'] * 1000:.0f} ms = "
-                   f"{ratio:.2f} x {floor * 1000:.0f} ms")
-    for size_mb, r in results.items():
-        limit = (2 * r["bytes"] + 20 * MB) / MIB
-        for key, label in (("load", "load"), ("qern", "QERN session"), ("qels", "QELS session")):
-            text = (f"{label} peak memory on {r['bytes'] / MB:.0f} MB at most 2 x file + 20 MB "
-                    f"= {limit:.0f} MiB")
-            if failed(r[key], text):
-                continue
-            peak = r[key]["peak_rss_MiB"]
-            target(peak <= limit, f"{text}: {peak:.0f} MiB")
-    if 10 in results and 500 in results:
-        small, large = results[10], results[500]
-        expected = 50 * small["load"]["seconds"]
-        actual = large["load"]["seconds"]
-        deviation = actual / expected - 1
-        per_byte = (actual / large["bytes"]) / (small["load"]["seconds"] / small["bytes"]) - 1
-        target(abs(deviation) <= LINEARITY_TOLERANCE,
-               f"load time linear: 500 MB load within 10 % of 50 x the 10 MB load = "
-               f"{expected * 1000:.0f} ms: {actual * 1000:.0f} ms ({deviation:+.1%}; per byte "
-               f"{per_byte:+.1%}; files {large['bytes'] / small['bytes']:.2f} x apart)")
+    if 500 in results:
+        r = results[500]
+        touch, load, one = (slower(r[k]) for k in ("touch", "load", "load_one_core"))
+        if "failed" not in load:
+            target(load["seconds"] <= LOAD_TO_TOUCH * touch["seconds"],
+                   f"500 MB load at most {LOAD_TO_TOUCH:g} x the page-touch floor: "
+                   f"{load['seconds'] * 1000:.0f} ms = {load['seconds'] / touch['seconds']:.2f} x "
+                   f"{touch['seconds'] * 1000:.0f} ms")
+            per_mb = one["seconds"] * 1000 / (r["bytes"] / MB)
+            target(per_mb <= ONE_CORE_MS_PER_MB,
+                   f"500 MB load on one processor at most {ONE_CORE_MS_PER_MB} ms/MB: "
+                   f"{one['seconds'] * 1000:.0f} ms = {per_mb:.2f} ms/MB")
+            qern = slower(r["qern"])
+            if "failed" in qern:
+                target(False, "500 MB QERN session: the session failed")
+            else:
+                target(qern["seconds"] <= SESSION_TO_LOAD * load["seconds"],
+                       f"500 MB QERN session at most {SESSION_TO_LOAD} x its load: "
+                       f"{qern['seconds'] * 1000:.0f} ms = "
+                       f"{qern['seconds'] / load['seconds']:.2f} x {load['seconds'] * 1000:.0f} ms")
     else:
-        add("  (load linearity needs the 10 and 500 MB files)")
+        add("  (the load and session targets need the 500 MB file)")
+    for size_mb, r in results.items():
+        peaks = {kind: slower(r[kind]) for kind in ("load", "qern", "qels", "one_file",
+                                                    "two_files")}
+        if any("failed" in p for p in peaks.values()):
+            target(False, f"peak memory on {r['bytes'] / MB:.0f} MB: a session failed")
+            continue
+        worst = max(peaks, key=lambda k: peaks[k]["peak_rss_MiB"])
+        target(peaks[worst]["peak_rss_MiB"] <= PEAK_MIB,
+               f"peak memory on {r['bytes'] / MB:.0f} MB at most {PEAK_MIB} MiB: highest "
+               f"{peaks[worst]['peak_rss_MiB']:.0f} MiB ({labels[worst]})")
+    for size_mb, r in results.items():
+        if "qern_limited" not in r:
+            continue
+        f = r["qern_limited"]
+        target("failed" not in f,
+               f"QERN session on {r['bytes'] / MB:.0f} MB under ulimit -v of half the file "
+               f"({f['limit_bytes'] / MIB:.0f} MiB): " +
+               ("finished" if "failed" not in f else f["failed"]))
     for size_mb, r in results.items():
         # In the toolkit, each repetition of a run of TKINITs: no read at all
         # while the file is unchanged, one read for every TKINIT after it changed.
-        # In the real binary: a second interface file costs less than half the
-        # floor, while reading the file again would cost at least the floor.
         unchanged, changed = r["next_unchanged"], r["next_changed"]
-        floor = r["floor"]["seconds"]
-        text = (f"second interface file on {r['bytes'] / MB:.0f} MB reads the file only when it "
-                f"changed")
         counted = (all(n == 0 for n in unchanged["summary_reads"]) and
                    changed["summary_reads"] == changed["iterations"])
-        counts = (f"unchanged {sum(unchanged['summary_reads'])} reads in "
-                  f"{sum(unchanged['iterations'])} TKINITs, {unchanged['seconds'] * 1e6:.0f} us "
-                  f"each; changed {sum(changed['summary_reads'])} reads in "
-                  f"{sum(changed['iterations'])} TKINITs, {changed['seconds'] * 1000:.0f} ms each")
-        if "failed" in r["one_file"] or "failed" in r["two_files"]:
-            target(False, f"{text}: {counts}; the sessions of one and two files failed")
-            continue
-        extra = r["two_files"]["seconds"] - r["one_file"]["seconds"]
-        target(counted and extra < 0.5 * floor,
-               f"{text}: {counts}; the second file of a session adds {extra * 1000:.1f} ms "
-               f"(floor {floor * 1000:.0f} ms)")
+        target(counted,
+               f"second interface file on {r['bytes'] / MB:.0f} MB reads the file only when it "
+               f"changed: unchanged {sum(unchanged['summary_reads'])} reads in "
+               f"{sum(unchanged['iterations'])} TKINITs, {unchanged['seconds'] * 1e6:.0f} us "
+               f"each; changed {sum(changed['summary_reads'])} reads in "
+               f"{sum(changed['iterations'])} TKINITs, {changed['seconds'] * 1000:.0f} ms each")
     add("")
     add("every target met" if all(verdicts) else
         f"{verdicts.count(False)} of {len(verdicts)} targets NOT met")
@@ -484,9 +541,11 @@ def report(results, info, repetitions):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", required=True)
-    parser.add_argument("--sizes", default="10,100,500",
+    parser.add_argument("--sizes", default="10,100,500,2000",
                         help="file sizes in MB, of " + ", ".join(map(str, SIZES)))
-    parser.add_argument("--repetitions", type=int, default=7)
+    parser.add_argument("--repetitions", type=int, default=3)
+    parser.add_argument("--pause", type=float, default=3.0,
+                        help="seconds of idle before each run of the paused pass")
     args = parser.parse_args()
     sizes = [int(s) for s in args.sizes.split(",")]
     if any(s not in SIZES for s in sizes):
@@ -495,14 +554,14 @@ def main():
         raise SystemExit("/usr/bin/time is missing (Debian package time)")
     build = os.path.abspath(args.build)
     info = machine()
-    results = measure(build, sizes, args.repetitions)
-    text, sessions_ran = report(results, info, args.repetitions)
+    results = measure(build, sizes, args.repetitions, args.pause)
+    text, sessions_ran = report(results, info, args.repetitions, args.pause)
     print()
     print(text)
     with open(os.path.join(build, "bench-report.txt"), "w", encoding="utf-8") as f:
         f.write(text + "\n")
     with open(os.path.join(build, "bench-report.json"), "w", encoding="utf-8") as f:
-        json.dump({"machine": info, "repetitions": args.repetitions,
+        json.dump({"machine": info, "repetitions": args.repetitions, "pause": args.pause,
                    "results": {str(k): v for k, v in results.items()}}, f, indent=1)
     # A target not met is a figure to report; a session that went wrong is a fault.
     return 0 if sessions_ran else 1

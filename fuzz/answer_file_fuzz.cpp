@@ -7,7 +7,8 @@
 //   - the entries read, written again one a line, read back as the same
 //     questions and answers;
 //   - any question and answer (the input cut in two at its middle) written as
-//     an entry read back exactly, as one entry;
+//     an entry read back exactly, as one entry, unless the answer holds a line
+//     end, which no console line can: that entry is refused;
 //   - a question is the same question as itself, and sameness does not depend
 //     on which side is recorded.
 #include <algorithm>
@@ -79,9 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string line = FormatAnswerEntry(question, answer);
   if (line.find('\n') != std::string::npos) fail("an entry spans lines");
   std::vector<AnswerEntry> one;
-  if (ParseAnswerFile(line, one) || one.size() != 1 || one[0].question != question ||
-      one[0].answer != answer)
+  const std::optional<AnswerFileError> refused = ParseAnswerFile(line, one);
+  if (answer.find('\n') != std::string_view::npos) {
+    if (!refused || !one.empty()) fail("an answer holding a line end was read");
+  } else if (refused || one.size() != 1 || one[0].question != question || one[0].answer != answer) {
     fail("a written entry does not read back exactly");
+  }
 
   const std::string asked = QuestionOf(text);
   if (asked.find('\n') != std::string::npos) fail("a question spans lines");

@@ -156,6 +156,9 @@ def main():
     check = os.path.abspath(sys.argv[1])
     keep = sys.argv[2] if len(sys.argv) > 2 else None
     chromium = find_chromium()
+    if not chromium and os.environ.get("CURVEX_CHROMIUM"):
+        print(f"FAIL CURVEX_CHROMIUM names {os.environ['CURVEX_CHROMIUM']}, which is not there")
+        return 1
     if not chromium:
         print("SKIP: Chromium is not installed and could not be installed here "
               "(scripts/install-deps.sh chromium needs root or sudo); the report was not "

@@ -4,7 +4,8 @@ summary file it was made from. The number of diagrams, each diagram's axis range
 marked points, dew, bubble and error points, unit sets, thinning of long curves, and the
 approach temperature and cross of a hot and cold pair worked out by hand.
 
-Usage: check_report_test.py CURVEX_CHECK
+Usage: check_report_test.py CURVEX_CHECK [MAKE_LARGE_SUMMARY]
+(with the generator, also the report of a generated run of 1000 blocks)
 """
 import html.parser
 import json
@@ -12,6 +13,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 # A Windows build runs under the emulator the build names (wine).
 EMULATOR = [os.environ["CURVEX_EMULATOR"]] if os.environ.get("CURVEX_EMULATOR") else []
@@ -268,6 +270,28 @@ def stderr_text(stderr):
     return (stderr.replace(b"\r\n", b"\n") if EMULATOR else stderr).decode()
 
 
+def thousand_blocks(check, make_large, scratch, failures):
+    # A run of 1000 blocks of two 200-point curves: the page draws fewer points a
+    # diagram, keeps every curve in its table, and stays small enough to open.
+    path = os.path.join(scratch, "large.sum")
+    subprocess.run(EMULATOR + [make_large, "--blocks", "1000", "--curves", "2", "--points", "200",
+                    "--properties", "2", "--seed", "3", path], check=True, timeout=120)
+    started = time.monotonic()
+    page, text, _ = report(check, path, scratch)
+    seconds = time.monotonic() - started
+    curves = [d for d in page.diagrams if "curve" in d["attrs"]["class"].split()]
+    drawn = [int(d["attrs"]["data-drawn"]) for d in curves]
+    marked = sum(len(elements(d, "circle", "point")) for d in page.diagrams)
+    failures.check(len(curves) == 2000 and text.count('<td class="n">200</td>') == 2000,
+                   f"1000 blocks: {len(curves)} curve diagrams")
+    failures.check(max(drawn) < 200 and min(drawn) >= 16, f"1000 blocks: drawn {min(drawn)} to "
+                   f"{max(drawn)} of 200 points")
+    # Its time is reported, not judged: sanitizer builds are many times slower.
+    print(f"report of 1000 blocks: {len(text)} bytes, {marked} points marked, {seconds:.1f} s")
+    failures.check(len(text) < 25_000_000 and marked < 80_000,
+                   f"1000 blocks: {len(text)} bytes, {marked} points marked")
+
+
 def failures_of_writing(check, scratch, failures):
     # A report that cannot be written: status 2, the reason, no page left behind.
     out = os.path.join(scratch, "no-such-dir", "r.html")
@@ -277,6 +301,18 @@ def failures_of_writing(check, scratch, failures):
                    stderr_text(proc.stderr) == f"curvex-check: {out}: cannot be written: No such "
                                            "file or directory\n",
                    f"unwritable report: {proc.returncode} {proc.stderr.decode()}")
+    # The report never replaces the summary file it is made from.
+    copy = os.path.join(scratch, "copy.sum")
+    with open(EXAMPLE, "rb") as f, open(copy, "wb") as g:
+        g.write(f.read())
+    proc = subprocess.run(EMULATOR + [check, "--report", copy, copy], stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, timeout=60)
+    with open(EXAMPLE, "rb") as f, open(copy, "rb") as g:
+        unchanged = f.read() == g.read()
+    failures.check(proc.returncode == 2 and unchanged and
+                   stderr_text(proc.stderr) == f"curvex-check: {copy}: the report would replace "
+                                           "the summary file\n",
+                   f"report over its summary file: {proc.returncode} {proc.stderr.decode()}")
     # A file that breaks the format gets no report.
     bad = os.path.join(ROOT, "src", "toolkit", "testdata", "invalid", "bad-status.sum")
     out = os.path.join(scratch, "bad.html")
@@ -290,11 +326,15 @@ def main():
     check = os.path.abspath(sys.argv[1])
     failures = Failures()
     with tempfile.TemporaryDirectory() as scratch:
-        for test in (example_run, pairs, long_curve, failures_of_writing):
+        tests = [example_run, pairs, long_curve, failures_of_writing]
+        if len(sys.argv) > 2:
+            make_large = os.path.abspath(sys.argv[2])
+            tests.append(lambda c, s, f: thousand_blocks(c, make_large, s, f))
+        for test in tests:
             try:
                 test(check, scratch, failures)
             except (AssertionError, KeyError, IndexError, ValueError) as e:
-                failures.append(f"{test.__name__}: {e!r}")
+                failures.append(f"{getattr(test, '__name__', 'test')}: {e!r}")
     for f in failures:
         print("FAIL " + f)
     print(f"{len(failures)} failures" if failures else "all report checks pass")

@@ -235,8 +235,16 @@ WARNING_CASES = [
     ("block id in lower case", [('"E-1"', '"e-1"')],
      '2:20: warning: block id "e-1" ' + LOWER),
     ("curve kind in lower case", [('"HCURVE"', '"Hcurve"')],
-     '2:75: warning: curve kind "Hcurve" holds lower-case letters: the dialogue compares kinds '
-     'in upper case and never takes this curve for one of its kind'),
+     '2:75: warning: curve kind "Hcurve" holds lower-case letters: the catalogue knows kinds '
+     'in upper case only (HCURVE, REBOILER, STRIPPERREBOILER) and shows this one as "Hcur"'),
+    ("reboiler in lower case", [('"HCURVE"', '"Reboiler"')],
+     '2:75: warning: curve kind "Reboiler" holds lower-case letters: the catalogue knows kinds '
+     'in upper case only (HCURVE, REBOILER, STRIPPERREBOILER) and shows this one as "Rebo"'),
+    # Columns count characters: a byte order mark is none, an É one (of two bytes).
+    ("place after a byte order mark and a letter of two bytes",
+     [('{"format"', '\ufeff{"format"'), ('"E-1"', '"\u00c9-1"'), ('"HCURVE"', '"Hcurve"')],
+     '2:75: warning: curve kind "Hcurve" holds lower-case letters: the catalogue knows kinds '
+     'in upper case only (HCURVE, REBOILER, STRIPPERREBOILER) and shows this one as "Hcur"'),
     ("column id in lower case", [('"HCURVE",', '"HCURVE", "column": "col1",')],
      '2:95: warning: column id "col1" holds lower-case letters: CURVEX upper-cases the column id '
      'the user types, so this column can never be chosen'),

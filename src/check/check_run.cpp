@@ -30,6 +30,14 @@ int CheckFile(const RunOptions& options, const std::string& path) {
   const std::vector<std::string> lines = DescribeWarnings(file, warnings);
   for (const std::string& line : lines) std::printf("%s\n", line.c_str());
   if (!options.report_path.empty()) {
+    const auto input = platform::IdentityOfName(path);
+    const auto output = platform::IdentityOfName(options.report_path);
+    if (input && output && input->same_file(*output)) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "curvex-check: %s: the report would replace the summary file\n",
+                   options.report_path.c_str());
+      return kUnreadable;
+    }
     const ReportResult report =
         WriteReport(file, warnings, lines, options.units, options.report_path);
     if (report.error != 0) {

@@ -28,6 +28,8 @@ using toolkit::CurveEntry;
 using toolkit::ProfileEntry;
 
 constexpr double kVapourTolerance = 1e-6;
+// The curves are read in SI: temperature differences in K.
+constexpr std::int64_t kSiUnitSet = 1;
 constexpr std::int64_t kErrorPoint = 1;
 constexpr std::int64_t kDewPoint = 2;
 constexpr std::int64_t kBubblePoint = 3;
@@ -121,7 +123,7 @@ void DraxNeeds(std::vector<ProfileNeed>& out, int phase_state, bool hot, int app
 }
 
 struct Evaluation {
-  enum class Kind { kThere, kLacking, kAllMissing, kSomeMissing, kOtherLiquid } kind;
+  enum class Kind { kThere, kLacking, kAllMissing, kSomeMissing, kOtherLiquid } kind = Kind::kThere;
   std::size_t missing = 0, counted = 0;
   std::string other;  // the liquid phases that stand in
 };
@@ -175,7 +177,7 @@ class Needs {
             applications = {1};
           else if (phase_state == 1)
             applications = {2};
-          else if (span > DraxComplexLimit(1))
+          else if (span > DraxComplexLimit(kSiUnitSet))
             applications = {4}, state += ", complex";
           else
             applications = {3, 4}, state += ", simple or complex as the user answers";
@@ -242,7 +244,8 @@ class Needs {
   }
 
   Evaluation Evaluate(const CurveEntry& c, const ProfileNeed& n) {
-    Evaluation e{Evaluation::Kind::kThere};
+    Evaluation e;
+    e.kind = Evaluation::Kind::kThere;
     const ProfileEntry* p = index_.find_profile(c, n.name, n.phase, n.basis);
     if (!p) {
       e.kind = Evaluation::Kind::kLacking;

@@ -87,13 +87,23 @@ std::vector<std::size_t> DrawnPoints(const CurveValues& v, std::size_t most) {
     for (std::size_t i = 0; i < n; ++i) out.push_back(i);
     return out;
   }
-  std::vector<bool> keep(n, false);
-  keep[0] = keep[n - 1] = true;
-  std::size_t special = 0;
+  std::vector<bool> special(n, false);
+  special[0] = special[n - 1] = true;
+  std::size_t specials = 0;
   for (std::size_t i = 0; i < n; ++i)
-    if (v.status[i] != 0) keep[i] = true, ++special;
-  const std::size_t room = most > special + 2 ? most - special - 2 : 0;
-  for (std::size_t k = 1; k <= room; ++k) keep[k * (n - 1) / (room + 1)] = true;
+    if (v.status[i] != 0) special[i] = true;
+  for (bool s : special) specials += s ? 1 : 0;
+  // Evenly spread points besides the special ones; where some fall on a
+  // special point, spread more until there are `most` in all.
+  std::size_t room = most > specials ? most - specials : 0;
+  std::vector<bool> keep;
+  for (;;) {
+    keep = special;
+    for (std::size_t k = 1; k <= room; ++k) keep[k * (n - 1) / (room + 1)] = true;
+    const auto count = static_cast<std::size_t>(std::count(keep.begin(), keep.end(), true));
+    if (count >= most || room >= n) break;
+    room += most - count;
+  }
   for (std::size_t i = 0; i < n; ++i)
     if (keep[i]) out.push_back(i);
   return out;
@@ -249,9 +259,13 @@ class Page {
     out_ +=
         "<h2>Diagrams</h2>\n<p>Temperature against the duty taken from (or given to) the "
         "stream from the curve's first point. <span class=\"key\" style=\"background:"
-        "#dfeaf7\"></span>two-phase part, <svg width=\"12\" height=\"12\"><path d=\"M2,2L10,"
-        "10M2,10L10,2\" stroke=\"#7a1fa2\" stroke-width=\"2.2\"/></svg> point with "
-        "calculation errors; dew and bubble points are labelled.</p>\n";
+        "#c05600\"></span>hot curve, <span class=\"key\" style=\"background:#1f5fa8\"></span>"
+        "cold curve, <span class=\"key\" style=\"background:#dfeaf7\"></span>two-phase part, "
+        "<svg width=\"12\" height=\"12\"><path d=\"M2,2L10,10M2,10L10,2\" stroke=\"#7a1fa2\" "
+        "stroke-width=\"2.2\"/></svg> point with calculation errors; dew and bubble points are "
+        "labelled. A block's hot and cold curves are drawn once more together, from the "
+        "exchanger's cold end, with the minimum approach temperature and any temperature "
+        "cross in red.</p>\n";
     for (std::size_t b = 0; b < index_.blocks.size(); ++b) {
       const BlockEntry& block = index_.blocks[b];
       if (block.curve_count == 0) continue;

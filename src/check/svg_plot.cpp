@@ -26,6 +26,18 @@ std::string TickText(double v, double step) {
   return Fixed(v, decimals);
 }
 
+// Tick labels of large values in thousands or millions, said in the axis title.
+struct Scale {
+  double factor = 1;
+  std::string words;
+};
+Scale ScaleOf(const Axis& a) {
+  const double largest = std::max(std::fabs(a.low), std::fabs(a.high));
+  if (largest >= 1e8) return {1e6, ", millions"};
+  if (largest >= 1e5) return {1e3, ", thousands"};
+  return {};
+}
+
 }  // namespace
 
 Axis NiceAxis(double low, double high, int most_ticks) {
@@ -160,22 +172,23 @@ std::string SvgPlot::svg(std::string_view title, std::string_view attributes) co
   // Grid, ticks and their labels.
   const double xstep = x_.ticks.size() > 1 ? x_.ticks[1] - x_.ticks[0] : 1;
   const double ystep = y_.ticks.size() > 1 ? y_.ticks[1] - y_.ticks[0] : 1;
+  const Scale xs = ScaleOf(x_), ys = ScaleOf(y_);
   for (double t : x_.ticks) {
     s += "<line class=\"grid\"" + Attr("x1", px(t)) + Attr("y1", kTop) + Attr("x2", px(t)) +
          Attr("y2", kTop + kAreaHeight + 5) + "/>\n";
     s += "<text class=\"tick x\"" + Attr("x", px(t)) + Attr("y", kTop + kAreaHeight + 18) + ">" +
-         TickText(t, xstep) + "</text>\n";
+         TickText(t / xs.factor, xstep / xs.factor) + "</text>\n";
   }
   for (double t : y_.ticks) {
     s += "<line class=\"grid\"" + Attr("x1", kLeft - 5) + Attr("y1", py(t)) +
          Attr("x2", kLeft + kAreaWidth) + Attr("y2", py(t)) + "/>\n";
     s += "<text class=\"tick y\"" + Attr("x", kLeft - 8) + Attr("y", py(t) + 4) + ">" +
-         TickText(t, ystep) + "</text>\n";
+         TickText(t / ys.factor, ystep / ys.factor) + "</text>\n";
   }
   s += "<text class=\"axis-title x\"" + Attr("x", kLeft + kAreaWidth / 2) +
-       Attr("y", kHeight - 10) + ">" + Escape(x_title_) + "</text>\n";
+       Attr("y", kHeight - 10) + ">" + Escape(x_title_ + xs.words) + "</text>\n";
   s += "<text class=\"axis-title y\" transform=\"translate(16," + Fixed(kTop + kAreaHeight / 2) +
-       ") rotate(-90)\">" + Escape(y_title_) + "</text>\n";
+       ") rotate(-90)\">" + Escape(y_title_ + ys.words) + "</text>\n";
   s += "<text class=\"plot-title\"" + Attr("x", kLeft) + Attr("y", 22) + ">" + Escape(title) +
        "</text>\n";
   s += body_;

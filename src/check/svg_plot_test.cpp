@@ -47,6 +47,22 @@ TEST(SvgPlot, TextIsEscaped) {
   EXPECT_EQ(svg.find("E-1 & E-2"), std::string::npos);
 }
 
+TEST(SvgPlot, LargeTicksInThousandsOrMillions) {
+  struct Case {
+    double high;
+    const char* last_tick;
+    const char* title;
+  };
+  const Case cases[] = {{50000, ">50000</text>", ">Q (W)</text>"},
+                        {1.3e6, ">1400</text>", ">Q (W), thousands</text>"},
+                        {3.2e8, ">350</text>", ">Q (W), millions</text>"}};
+  for (const Case& c : cases) {
+    const std::string svg = SvgPlot(0, c.high, 0, 1, "Q (W)", "T").svg("", "");
+    EXPECT_NE(svg.find(c.last_tick), std::string::npos) << c.high;
+    EXPECT_NE(svg.find(c.title), std::string::npos) << c.high;
+  }
+}
+
 TEST(SvgPlot, NumbersWithoutTrailingZeros) {
   EXPECT_EQ(Fixed(12.0), "12");
   EXPECT_EQ(Fixed(12.25, 1), "12.2");  // to_chars rounds the binary value

@@ -9,6 +9,7 @@ class Walker {
   explicit Walker(std::string_view json) : s_(json) {}
 
   std::map<TextAddress, std::uint64_t> run() {
+    if (s_.substr(0, 3) == "\xEF\xBB\xBF") i_ = 3;  // a byte order mark
     skip_blank();
     if (at('{')) members(Level::kFile, {});
     return std::move(found_);

@@ -33,10 +33,11 @@ std::string Number(double v) {
 
 ValueArray ReadValueArray(std::string_view text, std::uint64_t origin) {
   ValueArray out;
-  std::size_t i = text.find('[');
-  if (i == std::string_view::npos) return out;
-  ++i;
+  // From its "[" or from its first value: either way the elements follow.
   const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n && IsBlank(text[i])) ++i;
+  if (i < n && text[i] == '[') ++i;
   while (i < n) {
     while (i < n && (IsBlank(text[i]) || text[i] == ',')) ++i;
     if (i >= n || text[i] == ']') break;

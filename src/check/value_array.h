@@ -25,7 +25,8 @@ struct ValueArray {
   std::vector<std::uint64_t> offsets;  // byte of each element in the file
 };
 
-// Reads the array whose text (from its "[" to its "]") starts at byte `origin`.
+// Reads the array whose text (from its "[", or its first value, to its "]")
+// starts at byte `origin`.
 ValueArray ReadValueArray(std::string_view text, std::uint64_t origin);
 
 }  // namespace curvex::check

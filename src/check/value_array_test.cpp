@@ -19,6 +19,13 @@ TEST(ValueArray, ValuesAndTheirPlaces) {
   EXPECT_EQ(a.offsets, (std::vector<std::uint64_t>{101, 105, 114, 119, 125}));
 }
 
+TEST(ValueArray, FromTheFirstValue) {
+  const ValueArray a = ReadValueArray(" 7, null]", 10);
+  ASSERT_EQ(a.values.size(), 2u);
+  EXPECT_EQ(a.values[0], 7);
+  EXPECT_EQ(a.offsets, (std::vector<std::uint64_t>{11, 14}));
+}
+
 TEST(ValueArray, EmptyArray) {
   EXPECT_TRUE(ReadValueArray("[ ]", 0).values.empty());
   EXPECT_TRUE(ReadValueArray("", 0).values.empty());

@@ -205,8 +205,9 @@ class Finder {
     if (HasLowerCase(c.kind.view()))
       text(b, curve, -1, "kind",
            "curve kind " + Quoted(c.kind.view()) +
-               " holds lower-case letters: the dialogue compares kinds in upper case and never "
-               "takes this curve for one of its kind");
+               " holds lower-case letters: the catalogue knows kinds in upper case only "
+               "(HCURVE, REBOILER, STRIPPERREBOILER) and shows this one as " +
+               Quoted(CurveTypeText(c.kind).view()));
     for (std::uint32_t k = 0; k < c.profile_count; ++k) {
       const ProfileEntry& p = index_.profiles[c.first_profile + k];
       const auto at = static_cast<std::ptrdiff_t>(k);

@@ -70,6 +70,11 @@ TEST(DropErrorPoints, RemovesErrorPointsFromTheFirstMarkOn) {
   const Case cases[] = {
       {"two adjacent errors", {0, 0, 1, 1, 0, 0}, {0, 0, -1, -1, 0, 0}, {10, 20, 50, 60}},
       {"two separate errors", {0, 1, 0, 1, 0, 0}, {0, -1, 0, -1, 0, 0}, {10, 30, 50, 60}},
+      // Dew (2) and bubble (3) points are no errors: they stay after an error point.
+      {"dew and bubble points after an error point stay",
+       {0, 1, 2, 0, 3, 0},
+       {0, -1, 0, 0, 0, 0},
+       {10, 30, 40, 50, 60}},
       {"no mark: nothing changes",
        {0, 1, 0, 1, 0, 0},
        {0, 0, 0, 0, 0, 0},

@@ -1,6 +1,10 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace curvex::platform {
 namespace {
@@ -145,5 +150,22 @@ bool SetEnvironment(const std::string& name, const char* value) {
 }
 
 std::string ErrorText(int error) { return std::strerror(error); }
+
+void ShareAllocatorAmongThreads() {
+#if defined(__GLIBC__) && defined(M_ARENA_MAX)
+  static const bool done = [] { return ::mallopt(M_ARENA_MAX, 2) == 1; }();
+  (void)done;
+#endif
+}
+
+unsigned ProcessorsAvailable() {
+#ifdef CPU_COUNT
+  cpu_set_t set;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+    return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+  const unsigned n = std::thread::hardware_concurrency();
+  return n > 0 ? n : 1;
+}
 
 }  // namespace curvex::platform

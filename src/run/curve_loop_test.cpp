@@ -319,31 +319,76 @@ TEST_F(InterfaceFiles, ExitLeavesTheFileAsItStandsWithoutClosingRecords) {
   EXPECT_EQ(file.find("EXEC"), std::string::npos);
 }
 
+TEST_F(InterfaceFiles, AnOutputFileIsReportedByItsFullPathWhenThatFitsItsField) {
+  // The file is named from a deep current directory: with a full path of 255
+  // characters the messages name it by that path, with 256 as it was typed.
+  struct Case {
+    std::size_t full_length;
+    bool by_full_path;
+  };
+  for (const Case c : {Case{255, true}, Case{256, false}}) {
+    SCOPED_TRACE(c.full_length);
+    const std::string name = "out";  // typed; the file is out.dat
+    const std::size_t rest = std::string("/" + name + ".dat").size();
+    // Folders of 50 characters and one shorter one reach the length wanted.
+    std::filesystem::path deep = directory_.path() / std::to_string(c.full_length);
+    while (deep.string().size() + rest < c.full_length) {
+      const std::size_t left = c.full_length - rest - deep.string().size() - 1;
+      deep /= std::string(std::min<std::size_t>(left, 50), 'd');
+    }
+    ASSERT_EQ(deep.string().size() + rest, c.full_length);
+    std::filesystem::create_directories(deep);
+    const std::string full = (deep / (name + ".dat")).string();
+    ASSERT_EQ(full.size(), c.full_length);
+
+    in_directory_.emplace(deep);
+    const std::string transcript = Run("qels\nsi\n" + name + "\n\nY\nN\n");
+    const std::string shown = c.by_full_path ? full : name + ".dat";
+    EXPECT_NE(transcript.find("  \n File " + shown + " opened for output.\n"), std::string::npos)
+        << transcript;
+  }
+}
+
 #ifndef _WIN32  // a file size limit (RLIMIT_FSIZE) refuses the curve: POSIX only
 TEST_F(InterfaceFiles, ACurveTheSystemRefusesIsToldAndNotCounted) {
-  // The file may not grow at all: the curve's records are refused.
-  struct rlimit saved;
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  struct rlimit limit = saved;
-  limit.rlim_cur = 0;
-  void (*const previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const std::string transcript =
-      Run("qels\nsi\n" + Path("full") + "\npreheater1\n1\nN\n\nHOT PROCESS\nH1\nN\nN\n");
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  // The file may not grow at all: the curve's records are refused. A hot and a
+  // cold curve of PREHEATER1, each counted on its own side.
+  struct Case {
+    const char* side;
+    const char* file;
+    const char* answers;  // after the output file name
+  };
+  const Case cases[] = {
+      {"hot", "hot", "preheater1\n1\nN\n\nHOT PROCESS\nH1\nN\nN\n"},
+      {"cold", "cold", "preheater1\n5\nN\n\nCOLD PROCESS\nC1\nN\nN\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.side);
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit limit = saved;
+    limit.rlim_cur = 0;
+    void (*const previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const std::string transcript = Run("qels\nsi\n" + Path(c.file) + "\n" + c.answers);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
 
-  EXPECT_EQ(Count(transcript, kWritten), 0u);
-  EXPECT_NE(transcript.find(" Interface file " + Path("full.dat") + " could not be written.\n" +
-                            kAnotherCurve),
-            std::string::npos)
-      << transcript;
-  // Not counted, and the next curve would start the file with its heading.
-  EXPECT_EQ(SFT_HIHEAT.NHOT + SFT_HIHEAT.NCOLD, 0);
-  EXPECT_EQ(SFT_HIHEAT.NEWFILE, -1);
-  // A file without a curve is deleted when it is complete.
-  EXPECT_TRUE(transcript.ends_with("  \n Interface file is complete.\n" + kAnotherFile));
-  EXPECT_FALSE(std::filesystem::exists(Path("full.dat")));
+    const std::string path = Path(std::string(c.file) + ".dat");
+    EXPECT_EQ(Count(transcript, kWritten), 0u);
+    EXPECT_NE(
+        transcript.find(" Interface file " + path + " could not be written.\n" + kAnotherCurve),
+        std::string::npos)
+        << transcript;
+    // Not counted on either side, and the next curve would start the file with
+    // its heading.
+    EXPECT_EQ(SFT_HIHEAT.NHOT, 0);
+    EXPECT_EQ(SFT_HIHEAT.NCOLD, 0);
+    EXPECT_EQ(SFT_HIHEAT.NEWFILE, -1);
+    // A file without a curve is deleted when it is complete.
+    EXPECT_TRUE(transcript.ends_with("  \n Interface file is complete.\n" + kAnotherFile));
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
 }
 #endif
 

@@ -177,8 +177,12 @@ TEST_F(ExampleRunThroughTheToolkit, EveryCurveIsPhysicallySound) {
       EXPECT_LT(c.temp[i], 400.0);
       EXPECT_GE(c.vfrac[i], 0.0);
       EXPECT_LE(c.vfrac[i], 1.0);
-      if (c.status[i] == 2) EXPECT_EQ(c.vfrac[i], 1.0);
-      if (c.status[i] == 3) EXPECT_EQ(c.vfrac[i], 0.0);
+      if (c.status[i] == 2) {
+        EXPECT_EQ(c.vfrac[i], 1.0);
+      }
+      if (c.status[i] == 3) {
+        EXPECT_EQ(c.vfrac[i], 0.0);
+      }
       if (i > 0) {
         // A hot stream gives off heat as it cools, a cold one takes it up.
         EXPECT_EQ(c.duty[i] < c.duty[i - 1], c.hot());
@@ -255,7 +259,9 @@ TEST_F(ExampleRunThroughTheToolkit, CurvesCarryThePropertiesTheWritersAskFor) {
       for (double v : values) present += Present(v) ? 1 : 0;
       const bool two_liquids = c.block == "E-106" && (std::string_view(r.name) == "MUMX" ||
                                                       std::string_view(r.name) == "SIGMAMX");
-      if (!two_liquids) EXPECT_GT(present, 0u);
+      if (!two_liquids) {
+        EXPECT_GT(present, 0u);
+      }
     }
   }
 }

@@ -99,6 +99,11 @@ std::optional<std::string> read_answer(std::string_view rest, std::string& error
     error = "text after the closing quote of the answer";
     return std::nullopt;
   }
+  // A typed line never holds its own line end.
+  if (value && value->find('\n') != std::string::npos) {
+    error = "an answer cannot hold a line end (\\x0A)";
+    return std::nullopt;
+  }
   return value;
 }
 

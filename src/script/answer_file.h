@@ -33,7 +33,8 @@ std::optional<AnswerFileError> ParseAnswerFile(std::string_view text,
                                                std::vector<AnswerEntry>& entries);
 
 // One entry line, without its line end, that ParseAnswerFile reads back as
-// exactly this question and answer.
+// exactly this question and answer (an answer holding '\n', which no console
+// line can, is refused when read back).
 std::string FormatAnswerEntry(std::string_view question, std::string_view answer);
 
 // The question a prompt asks: the last line of the text written since the last

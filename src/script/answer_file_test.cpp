@@ -72,6 +72,7 @@ TEST(AnswerFileParse, BadLinesAreNamedWithTheirNumber) {
       {"Q = \"a\\q\"\n", 1, "unknown escape in quotes (use \\\" \\\\ \\t or \\xHH)"},
       {"Q = \"a\\x4\"\n", 1, "unknown escape in quotes (use \\\" \\\\ \\t or \\xHH)"},
       {"# c\r\n\r\nQ = \"a\\\"\r\n", 3, "quotes not closed on their line"},
+      {"Q = \"two\\x0Alines\"\n", 1, "an answer cannot hold a line end (\\x0A)"},
   };
   for (const auto& c : cases) {
     std::vector<AnswerEntry> entries;

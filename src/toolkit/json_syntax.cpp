@@ -1,7 +1,10 @@
 #include "toolkit/json_syntax.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#include "toolkit/text_position.h"
 
 namespace curvex::toolkit {
 namespace {
@@ -13,12 +16,73 @@ bool IsDelimiter(char c) {
          c == '"';
 }
 
+// The bytes of a source from byte `start`, read a window at a time: byte i
+// of the text is byte start + i of the source.
+class Text {
+ public:
+  Text(const SummarySource& source, std::uint64_t start)
+      : source_(source), start_(start), size_(source.size() > start ? source.size() - start : 0) {}
+
+  std::uint64_t size() const { return size_; }
+  // Byte i, or -1 at the end (and where the source cannot be read).
+  int at(std::uint64_t i) {
+    const std::uint64_t k = i - begin_;  // beyond the window also when i < begin_
+    if (k < window_.size()) return static_cast<unsigned char>(window_[static_cast<std::size_t>(k)]);
+    return refill(i);
+  }
+  char operator[](std::uint64_t i) { return static_cast<char>(at(i)); }
+
+ private:
+  int refill(std::uint64_t i) {
+    if (i >= size_) return -1;
+    begin_ = i;
+    window_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, size_ - i)));
+    std::size_t got = 0;
+    if (source_.read_at(start_ + i, window_.data(), window_.size(), got) != 0) got = 0;
+    window_.resize(got);
+    if (got == 0) {
+      size_ = i;  // what cannot be read ends the text
+      return -1;
+    }
+    return static_cast<unsigned char>(window_[0]);
+  }
+
+ public:
+  std::string substr(std::uint64_t i, std::uint64_t n) {
+    std::string out;
+    for (std::uint64_t k = i; k < i + n && at(k) >= 0; ++k) out += static_cast<char>(at(k));
+    return out;
+  }
+  // The line and column of byte i, counted through the text from its start.
+  TextPosition position(std::uint64_t i) {
+    PositionCounter counter;
+    std::string part;
+    for (std::uint64_t at = 0; at < i;) {
+      part.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, i - at)));
+      std::size_t got = 0;
+      if (source_.read_at(start_ + at, part.data(), part.size(), got) != 0 || got == 0) break;
+      counter.count(std::string_view(part.data(), got));
+      at += got;
+    }
+    return counter.position();
+  }
+
+ private:
+  static constexpr std::size_t kWindow = 256 * 1024;
+  const SummarySource& source_;
+  std::uint64_t start_;
+  std::uint64_t size_;
+  std::string window_;
+  std::uint64_t begin_ = 0;
+};
+
 // The length of a valid UTF-8 sequence at s[i], or 0.
-std::size_t Utf8Length(std::string_view s, std::size_t i) {
-  auto byte = [&](std::size_t k) -> unsigned {
-    return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0x100;
+std::size_t Utf8Length(Text& s, std::uint64_t i) {
+  auto byte = [&](std::uint64_t k) -> unsigned {
+    const int b = s.at(i + k);
+    return b >= 0 ? static_cast<unsigned>(b) : 0x100;
   };
-  auto cont = [&](std::size_t k, unsigned lo = 0x80, unsigned hi = 0xBF) {
+  auto cont = [&](std::uint64_t k, unsigned lo = 0x80, unsigned hi = 0xBF) {
     unsigned b = byte(k);
     return b >= lo && b <= hi;
   };
@@ -35,7 +99,7 @@ std::size_t Utf8Length(std::string_view s, std::size_t i) {
 }
 
 // What stands at s[i], for a message: a short excerpt in quotes, or the byte.
-std::string Found(std::string_view s, std::size_t i) {
+std::string Found(Text& s, std::uint64_t i) {
   unsigned char c = static_cast<unsigned char>(s[i]);
   if (c < 0x20 || c == 0x7F || Utf8Length(s, i) == 0) {
     char buf[16];
@@ -43,15 +107,15 @@ std::string Found(std::string_view s, std::size_t i) {
     return buf;
   }
   if (s[i] == '"') return "a string";
-  std::size_t end = i + 1;
+  std::uint64_t end = i + 1;
   if (!IsDelimiter(s[i]))
     while (end < s.size() && end - i < 20 && !IsDelimiter(s[end])) ++end;
-  return "\"" + std::string(s.substr(i, end - i)) + "\"";
+  return "\"" + s.substr(i, end - i) + "\"";
 }
 
 class Checker {
  public:
-  explicit Checker(std::string_view s) : s_(s) {}
+  explicit Checker(Text& s) : s_(s) {}
 
   std::optional<SyntaxFault> run() {
     skip_space();
@@ -73,6 +137,7 @@ class Checker {
               return fault(i_, "objects and arrays are nested more than " +
                                    std::to_string(kMaxJsonDepth) + " deep");
             open_.push_back(i_++);
+            arrays_.push_back(c == '[');
             state = c == '{' ? State::kFirstKey : State::kFirstValue;
           } else {
             scalar();
@@ -109,7 +174,7 @@ class Checker {
             return std::nullopt;
           }
           if (i_ == s_.size()) return ends_early();
-          bool in_array = s_[open_.back()] == '[';
+          bool in_array = arrays_.back();
           char c = s_[i_];
           if (c == ',') {
             ++i_;
@@ -135,8 +200,8 @@ class Checker {
   }
 
   std::optional<SyntaxFault> ends_early() {
-    TextPosition p = PositionOf(s_, open_.back());
-    bool array = s_[open_.back()] == '[';
+    TextPosition p = s_.position(open_.back());
+    bool array = arrays_.back();
     return fault(s_.size(), std::string("the file ends inside the ") +
                                 (array ? "array" : "object") + " that opens at line " +
                                 std::to_string(p.line) + ", column " + std::to_string(p.column));
@@ -148,17 +213,18 @@ class Checker {
 
   void close() {
     open_.pop_back();
+    arrays_.pop_back();
     ++i_;
   }
 
   void scalar() {
     char c = s_[i_];
     if (c == '"') return string();
-    std::size_t start = i_;
+    std::uint64_t start = i_;
     while (i_ < s_.size() && !IsDelimiter(s_[i_])) ++i_;
-    std::string_view token = s_.substr(start, i_ - start);
+    std::string token = s_.substr(start, i_ - start);
     if (c == '-' || IsDigit(c)) {
-      if (!IsJsonNumber(token)) fault(start, "invalid number \"" + std::string(token) + "\"");
+      if (!IsJsonNumber(token)) fault(start, "invalid number \"" + token + "\"");
       return;
     }
     if (token == "true" || token == "false" || token == "null") return;
@@ -166,7 +232,7 @@ class Checker {
   }
 
   void string() {
-    std::size_t start = i_++;
+    std::uint64_t start = i_++;
     while (i_ < s_.size()) {
       unsigned char c = static_cast<unsigned char>(s_[i_]);
       if (c == '"') {
@@ -176,7 +242,7 @@ class Checker {
       if (c == '\\') {
         char e = i_ + 1 < s_.size() ? s_[i_ + 1] : '\0';
         if (e == 'u') {
-          for (std::size_t k = 2; k < 6; ++k) {
+          for (std::uint64_t k = 2; k < 6; ++k) {
             char h = i_ + k < s_.size() ? s_[i_ + k] : '\0';
             if (!IsDigit(h) && !(h >= 'a' && h <= 'f') && !(h >= 'A' && h <= 'F')) {
               fault(i_, "invalid escape \"" + std::string(s_.substr(i_, k)) + "\" in a string");
@@ -208,15 +274,23 @@ class Checker {
     fault(start, "the string that starts here is not closed");
   }
 
-  std::string_view s_;
-  std::size_t i_ = 0;
-  std::vector<std::size_t> open_;  // where the open objects and arrays begin
+  Text& s_;
+  std::uint64_t i_ = 0;
+  std::vector<std::uint64_t> open_;  // where the open objects and arrays begin
+  std::vector<bool> arrays_;         // whether each is an array
   std::optional<SyntaxFault> fault_;
 };
 
 }  // namespace
 
-std::optional<SyntaxFault> FindSyntaxFault(std::string_view text) { return Checker(text).run(); }
+std::optional<SyntaxFault> FindSyntaxFault(const SummarySource& source, std::uint64_t start) {
+  Text text(source, start);
+  return Checker(text).run();
+}
+
+std::optional<SyntaxFault> FindSyntaxFault(std::string_view text) {
+  return FindSyntaxFault(MemorySource(text), 0);
+}
 
 bool IsJsonNumber(std::string_view t) {
   std::size_t i = 0, n = t.size();

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/summary_source.h"
 #include "toolkit/text_position.h"
 
 namespace curvex::toolkit {
@@ -23,6 +24,9 @@ inline constexpr std::size_t kMaxJsonDepth = 1000;
 
 // The first fault of `text` as one JSON document, or nothing when it is JSON.
 std::optional<SyntaxFault> FindSyntaxFault(std::string_view text);
+// The same for the bytes of `source` from byte `start`, read a window at a
+// time; offsets count from `start`.
+std::optional<SyntaxFault> FindSyntaxFault(const SummarySource& source, std::uint64_t start);
 
 // Whether a token is a number of the JSON grammar (-?int frac? exp?).
 bool IsJsonNumber(std::string_view token);

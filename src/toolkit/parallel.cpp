@@ -7,9 +7,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace curvex::toolkit {
 
-unsigned CheckThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
+unsigned CheckThreads() { return platform::ProcessorsAvailable(); }
 
 void ParallelFor(std::size_t count, unsigned threads,
                  const std::function<void(std::size_t, unsigned)>& task) {
@@ -28,6 +30,7 @@ void ParallelFor(std::size_t count, unsigned threads,
       failed = true;
     }
   };
+  platform::ShareAllocatorAmongThreads();
   std::vector<std::thread> pool;
   try {
     pool.reserve(n - 1);

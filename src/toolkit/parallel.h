@@ -8,7 +8,7 @@
 
 namespace curvex::toolkit {
 
-// The threads for a check: one per core the system reports, at least one.
+// The threads for a check: one per processor the process may run on.
 unsigned CheckThreads();
 
 // Calls task(index, worker) for every index below `count`, on at most

@@ -135,9 +135,10 @@ class FileCheck {
     }
   }
 
-  // The whole file in memory: for a file whose outline cannot be made, the
-  // JSON reader reads it as one document, and for a file that is not JSON the
-  // syntax check names the fault.
+  // The whole file in memory, for a file whose outline cannot be made: the
+  // JSON reader reads it as one document, so that it meets its fault where it
+  // is (such a file is broken at the level of its members: cut short, or not
+  // an object).
   const SummaryBytes* whole_bytes() {
     if (whole_) return &*whole_;
     whole_.emplace();
@@ -228,9 +229,8 @@ class FileCheck {
     if (syntax_) {
       SummaryProblem p;
       p.syntax = true;
-      const SummaryBytes& bytes = *whole_bytes();
       std::optional<SyntaxFault> fault;
-      if (!read_error_ && !ended_early_) fault = FindSyntaxFault(bytes.view().substr(start_));
+      if (!read_error_ && !ended_early_) fault = FindSyntaxFault(source_, start_);
       if (fault) {
         p.offset = start_ + fault->offset;
         p.message = "not JSON: " + fault->message;

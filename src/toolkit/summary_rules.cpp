@@ -58,35 +58,39 @@ std::string_view Trimmed(std::string_view token) {
 // the reader converts it without fault (its magnitude below 1e308, its
 // exponent of at most three digits): a number the check need not convert.
 bool PlainNumber(std::string_view t) {
-  if (t.size() > 32) return false;
-  std::size_t i = 0;
-  const std::size_t n = t.size();
-  auto digit = [&](std::size_t k) { return k < n && t[k] >= '0' && t[k] <= '9'; };
-  if (i < n && t[i] == '-') ++i;
-  if (!digit(i)) return false;
+  if (t.empty() || t.size() > 32) return false;
+  const char* p = t.data();
+  const char* const e = p + t.size();
+  auto digit = [&](const char* q) { return q < e && static_cast<unsigned char>(*q - '0') <= 9; };
+  if (*p == '-') ++p;
+  if (!digit(p)) return false;
   int int_digits = 0;  // of a whole part other than 0
-  if (t[i] == '0') {
-    ++i;
+  if (*p == '0') {
+    ++p;
   } else {
-    while (digit(i)) ++i, ++int_digits;
+    const char* first = p;
+    while (digit(p)) ++p;
+    int_digits = static_cast<int>(p - first);
   }
-  if (i < n && t[i] == '.') {
-    ++i;
-    if (!digit(i)) return false;
-    while (digit(i)) ++i;
+  if (p < e && *p == '.') {
+    ++p;
+    if (!digit(p)) return false;
+    while (digit(p)) ++p;
   }
   int exponent = 0;
-  if (i < n && (t[i] == 'e' || t[i] == 'E')) {
-    ++i;
+  if (p < e && (*p == 'e' || *p == 'E')) {
+    ++p;
     bool negative = false;
-    if (i < n && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
-    if (!digit(i)) return false;
-    int exponent_digits = 0;
-    while (digit(i)) exponent = exponent * 10 + (t[i++] - '0'), ++exponent_digits;
-    if (exponent_digits > 3) return false;
+    if (p < e && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    const char* first = p;
+    // More than three digits are refused below; only those three are summed,
+    // so that a long exponent cannot overflow.
+    for (; digit(p); ++p)
+      if (p - first < 4) exponent = exponent * 10 + (*p - '0');
+    if (p == first || p - first > 3) return false;
     if (negative) exponent = -exponent;
   }
-  return i == n && int_digits + exponent <= 308;
+  return p == e && int_digits + exponent <= 308;
 }
 
 // The point arrays of a curve, in the order their lengths are compared: the
@@ -716,6 +720,8 @@ class RuleChecker::Walk {
       ++count;
       std::string_view element = x.raw_json_token();
       end = element.data() + element.size() + 1;
+      // Most elements are numbers that need no conversion.
+      if (!statuses && PlainNumber(Trimmed(element))) return true;
       od::json_type et;
       if (!type_of(x, et)) return false;
       if (statuses) {

@@ -135,7 +135,7 @@ def prepare(case_dir, scratch):
 
 def environment(case_dir):
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C"}
-    passed = ["ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"]
+    passed = ["ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "GCOV_PREFIX", "GCOV_ERROR_FILE"]
     if EMULATOR:  # wine finds its prefix and server through these
         passed += ["HOME"] + [name for name in os.environ if name.startswith("WINE")]
     for name in passed:
@@ -211,61 +211,72 @@ def main():
     keep = "--keep" in sys.argv[3:]
     expected_dir = os.path.join(case_dir, "expected")
     answers = read_bytes(os.path.join(case_dir, "answers.txt"))
+    name = os.path.basename(case_dir)
 
-    scratch = tempfile.mkdtemp(prefix="curvex-session-")
+    result = run_in_scratch(curvex, case_dir, answers, "curvex-session-")
+    if result is None:
+        print(f"FAIL {name}: curvex did not end in time")
+        return 1
+    status, got_stdout, stderr, changed, gone = result
     failures = []
-    try:
-        prepare(case_dir, scratch)
-        before = snapshot(scratch)
-        status, stdout, stderr = run_case(curvex, case_dir, answers, scratch)
-        after = snapshot(scratch)
-        after = {name: folded(data, scratch, name) if before.get(name) != data else data
-                 for name, data in after.items()}
-        stdout = with_placeholder(stdout, scratch)
-        stderr = with_placeholder(stderr, scratch)
 
-        status_file = os.path.join(expected_dir, "exit_status")
-        want_status = int(open(status_file).read().strip()) if os.path.exists(status_file) else 0
-        if status != want_status:
-            failures.append(f"exit status {status}, expected {want_status}")
+    status_file = os.path.join(expected_dir, "exit_status")
+    want_status = int(open(status_file).read().strip()) if os.path.exists(status_file) else 0
+    if status != want_status:
+        failures.append(f"exit status {status}, expected {want_status}")
 
-        want_stdout = read_bytes(os.path.join(expected_dir, "stdout.txt"))
-        got_stdout = after_banner(stdout)
-        if got_stdout != want_stdout:
-            failures.append("console transcript differs")
-            show_difference("stdout", want_stdout, got_stdout)
+    want_stdout = read_bytes(os.path.join(expected_dir, "stdout.txt"))
+    if got_stdout != want_stdout:
+        failures.append("console transcript differs")
+        show_difference("stdout", want_stdout, got_stdout)
 
-        stderr_file = os.path.join(expected_dir, "stderr.txt")
-        want_stderr = read_bytes(stderr_file) if os.path.exists(stderr_file) else b""
-        if stderr != want_stderr:
-            failures.append("standard error differs")
-            show_difference("stderr", want_stderr, stderr)
+    stderr_file = os.path.join(expected_dir, "stderr.txt")
+    want_stderr = read_bytes(stderr_file) if os.path.exists(stderr_file) else b""
+    if stderr != want_stderr:
+        failures.append("standard error differs")
+        show_difference("stderr", want_stderr, stderr)
 
-        files_dir = os.path.join(expected_dir, "files")
-        want_files = snapshot(files_dir) if os.path.isdir(files_dir) else {}
-        changed = {name: data for name, data in after.items() if before.get(name) != data}
-        for name in sorted(set(want_files) | set(changed)):
-            if name not in changed:
-                if name in after and after[name] == want_files[name]:
-                    continue  # unchanged input that the case also lists as expected
-                failures.append(f"file {name} was not written")
-            elif name not in want_files:
-                failures.append(f"file {name} was written but is not expected")
-            elif with_placeholder(changed[name], scratch) != want_files[name]:
-                failures.append(f"file {name} differs")
-                show_difference(name, want_files[name], with_placeholder(changed[name], scratch))
-    finally:
-        if keep:
-            print(f"scratch directory kept: {scratch}")
-        else:
-            shutil.rmtree(scratch, ignore_errors=True)
+    files_dir = os.path.join(expected_dir, "files")
+    want_files = snapshot(files_dir) if os.path.isdir(files_dir) else {}
+    inputs = case_inputs(case_dir)
+    for file_name in sorted(set(want_files) | set(changed)):
+        if file_name not in changed:
+            if (file_name in inputs and file_name not in gone
+                    and inputs[file_name] == want_files[file_name]):
+                continue  # unchanged input that the case also lists as expected
+            failures.append(f"file {file_name} was not written")
+        elif file_name not in want_files:
+            failures.append(f"file {file_name} was written but is not expected")
+        elif changed[file_name] != want_files[file_name]:
+            failures.append(f"file {file_name} differs")
+            show_difference(file_name, want_files[file_name], changed[file_name])
 
+    if keep:
+        print(f"scratch directory kept: {keep_scratch(curvex, case_dir, answers)}")
     if failures:
         for f in failures:
-            print(f"FAIL {os.path.basename(case_dir)}: {f}")
+            print(f"FAIL {name}: {f}")
         return 1
-    print(f"ok {os.path.basename(case_dir)}")
+    print(f"ok {name}")
     return 0
+
+
+def case_inputs(case_dir):
+    """The files the case puts into the scratch directory before the run."""
+    inputs = tempfile.mkdtemp(prefix="curvex-inputs-")
+    try:
+        prepare(case_dir, inputs)
+        return snapshot(inputs)
+    finally:
+        shutil.rmtree(inputs, ignore_errors=True)
+
+
+def keep_scratch(curvex, case_dir, answers):
+    """The run once more in a scratch directory that stays, to look at by hand."""
+    scratch = tempfile.mkdtemp(prefix="curvex-session-")
+    prepare(case_dir, scratch)
+    run_case(curvex, case_dir, answers, scratch)
+    return scratch
 
 
 if __name__ == "__main__":

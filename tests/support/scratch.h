@@ -76,7 +76,7 @@ class ScratchDir {
   std::string file(const std::string& name) const { return (path_ / name).string(); }
   // Writes a file in the directory; its path.
   std::string write(const std::string& name, const std::string& content) const {
-    const std::string p = file(name);
+    std::string p = file(name);
     WriteFile(p, content);
     return p;
   }

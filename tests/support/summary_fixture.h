@@ -72,6 +72,15 @@ inline std::int64_t LoadChosenCurve(const Text<128>& block, const Text<8>& colum
   return status;
 }
 
+// The counts and limits of an interface file the driver has just opened.
+inline void StartNewFile(std::int64_t point_limit, std::int64_t curve_limit) {
+  SFT_HIHEAT.NHOT = 0;
+  SFT_HIHEAT.NCOLD = 0;
+  SFT_HIHEAT.MAXPTS = point_limit;
+  SFT_HIHEAT.MAXCRV = curve_limit;
+  SFT_HIHEAT.NEWFILE = -1;
+}
+
 // The error marks the point view leaves: the given 1-based points marked,
 // every other mark cleared.
 inline void MarkErrorPoints(std::initializer_list<std::int64_t> points) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "writers/qels/writer_test_support.h"
+#include "tests/support/qels_writer_files.h"
 
 namespace curvex {
 namespace {

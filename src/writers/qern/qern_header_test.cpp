@@ -6,7 +6,7 @@
 #include <string>
 
 #include "curves/shared_records.h"
-#include "writers/qern/qern_test_support.h"
+#include "tests/support/qern_writer_session.h"
 
 namespace curvex {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "curves/shared_records.h"
 #include "writers/common/property_request.h"
-#include "writers/qern/qern_test_support.h"
+#include "tests/support/qern_writer_session.h"
 
 namespace curvex {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "curves/shared_records.h"
 #include "toolkit/toolkit.h"
-#include "writers/qern/qern_test_support.h"
+#include "tests/support/qern_writer_session.h"
 
 namespace curvex {
 namespace {

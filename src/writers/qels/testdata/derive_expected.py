@@ -15,7 +15,8 @@ must (gfortran rounds the binary value, which may lie on either side).
 
 Usage: derive_expected.py
   writes writers/qels/testdata/expected/ and writers/mqels/testdata/expected/
-  (the writer tests); with --sessions DIR it also writes the expected interface
+  (the writer tests), or with --out DIR into DIR/qels and DIR/mqels; with
+  --sessions DIR it also writes the expected interface
   files of the example-run sessions below DIR, and with --console-dir DIR2 the
   writers' console lines of those sessions into DIR2.
 """
@@ -636,6 +637,11 @@ def new_state(summary_file_name):
 
 
 def main():
+    global QELS_EXPECTED, MQELS_EXPECTED
+    if "--out" in sys.argv:  # into OUT/qels and OUT/mqels instead of the test data
+        out = sys.argv[sys.argv.index("--out") + 1]
+        QELS_EXPECTED = os.path.join(out, "qels")
+        MQELS_EXPECTED = os.path.join(out, "mqels")
     fields = Fields()
     scenarios = []
 

@@ -29,11 +29,7 @@ inline void start_new_file(std::int64_t point_limit, std::int64_t curve_limit) {
   TKINFO(SFT_HIINFO.release, SFT_HIINFO.run_name, SFT_HIINFO.run_date, SFT_HIINFO.run_text, six,
          blocks, three);
   SFT_HIINFO.summary_file_name = "/runs/streams.sum";
-  SFT_HIHEAT.NHOT = 0;
-  SFT_HIHEAT.NCOLD = 0;
-  SFT_HIHEAT.MAXPTS = point_limit;
-  SFT_HIHEAT.MAXCRV = curve_limit;
-  SFT_HIHEAT.NEWFILE = -1;
+  StartNewFile(point_limit, curve_limit);
 }
 
 // What the catalogue leaves when the user takes curve `id` of E-101 without

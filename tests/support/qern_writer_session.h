@@ -44,13 +44,7 @@ inline void OpenSummary(std::string_view name = "qern_curves.sum") {
 }
 
 // The counts of a file just opened by the driver.
-inline void StartFile(std::int64_t point_limit) {
-  SFT_HIHEAT.NHOT = 0;
-  SFT_HIHEAT.NCOLD = 0;
-  SFT_HIHEAT.MAXPTS = point_limit;
-  SFT_HIHEAT.MAXCRV = 24;
-  SFT_HIHEAT.NEWFILE = -1;
-}
+inline void StartFile(std::int64_t point_limit) { test_support::StartNewFile(point_limit, 24); }
 
 // The curve as the catalogue leaves it: current in the toolkit, no error
 // points suppressed unless asked (error_points are 1-based point numbers that
