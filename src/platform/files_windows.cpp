@@ -5,9 +5,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 // <windows.h> names DeleteFileA so: this file defines platform::DeleteFile.
 #undef DeleteFile
@@ -242,5 +244,16 @@ bool SetEnvironment(const std::string& name, const char* value) {
 }
 
 std::string ErrorText(int error) { return std::strerror(error); }
+
+// The process heap of the C runtime is one for all threads: nothing to share.
+void ShareAllocatorAmongThreads() {}
+
+unsigned ProcessorsAvailable() {
+  DWORD_PTR process = 0, system = 0;
+  if (::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system) && process != 0)
+    return static_cast<unsigned>(std::popcount(static_cast<std::uint64_t>(process)));
+  const unsigned n = std::thread::hardware_concurrency();
+  return n > 0 ? n : 1;
+}
 
 }  // namespace curvex::platform
