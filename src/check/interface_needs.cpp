@@ -123,7 +123,7 @@ void DraxNeeds(std::vector<ProfileNeed>& out, int phase_state, bool hot, int app
 }
 
 struct Evaluation {
-  enum class Kind { kThere, kLacking, kAllMissing, kSomeMissing, kOtherLiquid } kind;
+  enum class Kind { kThere, kLacking, kAllMissing, kSomeMissing, kOtherLiquid } kind = Kind::kThere;
   std::size_t missing = 0, counted = 0;
   std::string other;  // the liquid phases that stand in
 };
@@ -244,7 +244,8 @@ class Needs {
   }
 
   Evaluation Evaluate(const CurveEntry& c, const ProfileNeed& n) {
-    Evaluation e{Evaluation::Kind::kThere};
+    Evaluation e;
+    e.kind = Evaluation::Kind::kThere;
     const ProfileEntry* p = index_.find_profile(c, n.name, n.phase, n.basis);
     if (!p) {
       e.kind = Evaluation::Kind::kLacking;

@@ -104,4 +104,10 @@ std::string ErrorText(int error);
 // one), at least 1.
 unsigned ProcessorsAvailable();
 
+// Before threads that allocate are started: keeps the memory allocator from
+// reserving address space per thread (with the C library that does, each
+// thread's own heap reserves 64 MB, which a limit on address space, as from
+// ulimit -v, soon runs out of). Does nothing where there is no such cost.
+void ShareAllocatorAmongThreads();
+
 }  // namespace curvex::platform

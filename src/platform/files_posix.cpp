@@ -1,6 +1,9 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -147,6 +150,13 @@ bool SetEnvironment(const std::string& name, const char* value) {
 }
 
 std::string ErrorText(int error) { return std::strerror(error); }
+
+void ShareAllocatorAmongThreads() {
+#if defined(__GLIBC__) && defined(M_ARENA_MAX)
+  static const bool done = [] { return ::mallopt(M_ARENA_MAX, 2) == 1; }();
+  (void)done;
+#endif
+}
 
 unsigned ProcessorsAvailable() {
 #ifdef CPU_COUNT

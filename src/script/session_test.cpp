@@ -219,6 +219,8 @@ TEST_F(SessionTest, StartRefusesUnreadableAnswerFilesAndUnwritableTargets) {
        "cannot read answer file " + dir_.path().string() + ": it is a directory"},
       {"", dir_.file("same.txt"), dir_.path().string() + "/./same.txt",
        "--record and --log name the same file: " + dir_.path().string() + "/./same.txt"},
+      {"", dir_.path().string(), "",
+       "cannot write answer file " + dir_.path().string() + ": it is a directory"},
       {"", "", dir_.file("no/such/dir/s.log"),
        "cannot write session log " + dir_.file("no/such/dir/s.log") +
            ": No such file or directory"},

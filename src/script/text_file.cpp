@@ -33,6 +33,11 @@ PendingTextFile::~PendingTextFile() {
 bool PendingTextFile::open(const std::string& target, std::string& error) {
   target_ = target;
   part_path_ = target + ".part";
+  std::error_code ec;
+  if (std::filesystem::is_directory(target, ec)) {
+    error = "it is a directory";
+    return false;
+  }
   errno = 0;
   part_.open(part_path_, std::ios::binary | std::ios::trunc);
   if (!part_.is_open()) {

@@ -30,6 +30,7 @@ void ParallelFor(std::size_t count, unsigned threads,
       failed = true;
     }
   };
+  platform::ShareAllocatorAmongThreads();
   std::vector<std::thread> pool;
   try {
     pool.reserve(n - 1);

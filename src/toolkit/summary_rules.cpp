@@ -83,7 +83,10 @@ bool PlainNumber(std::string_view t) {
     bool negative = false;
     if (p < e && (*p == '+' || *p == '-')) negative = *p++ == '-';
     const char* first = p;
-    while (digit(p)) exponent = exponent * 10 + (*p++ - '0');
+    // More than three digits are refused below; only those three are summed,
+    // so that a long exponent cannot overflow.
+    for (; digit(p); ++p)
+      if (p - first < 4) exponent = exponent * 10 + (*p - '0');
     if (p == first || p - first > 3) return false;
     if (negative) exponent = -exponent;
   }

@@ -234,6 +234,35 @@ def check_record_replay(curvex, failures):
         scratch.remove()
 
 
+def check_help_pages(curvex, failures):
+    """A "?" for help and the three pauses of the help pages are questions like any
+    other: recorded with their answers, and replayed."""
+    scratch = Scratch()
+    try:
+        typed = b"?\n\n\n\n" + read(os.path.join(SESSION, "answers.txt"))
+        status, plain, _ = run(curvex, scratch, ["--record", "answers.txt"], typed)
+        failures.check(status == 0, f"record: exit status {status}")
+        lines = expected_answer_file().split(b"\n")
+        want = b"\n".join(lines[:4] + [
+            b"Please enter the required interface. (D-RAX, QELS, M-QELS or QERN) = ?",
+            b"Press RETURN to continue ... =",
+            b"Press RETURN to continue ... =",
+            b"Press RETURN to continue ... ="] + lines[4:])
+        failures.same(scratch.placeholder(read(scratch.file("answers.txt"))), want,
+                      "recorded answer file")
+        recorded = read(scratch.file("c5split.dri"))
+        os.remove(scratch.file("c5split.dri"))
+        status, replayed, stderr = run(curvex, scratch, ["--answers", "answers.txt"])
+        failures.check(status == 0, f"replay: exit status {status}")
+        failures.same(stderr, b"", "replay: standard error")
+        failures.check(read(scratch.file("c5split.dri")) == recorded,
+                       "replay: the interface file is not the recorded run's")
+        shows_answers(failures, plain, replayed, ["?", "", "", ""] + session_answers(),
+                      "replay transcript")
+    finally:
+        scratch.remove()
+
+
 def recorded_answers(scratch):
     """Puts the hand-written answer file into the scratch directory as answers.txt."""
     data = expected_answer_file().replace(b"@SCRATCH@", scratch.path.encode())
@@ -464,6 +493,7 @@ def check_command_line(curvex, failures):
 
 CHECKS = {
     "record-replay": check_record_replay,
+    "help-pages": check_help_pages,
     "overwrite-question": check_overwrite_question,
     "edited-answers": check_edited_answers,
     "file-ends-early": check_file_ends_early,
