@@ -109,6 +109,7 @@ coverage:
 	  >build-coverage/merged.info
 	@$(LCOV) --add-tracefile build-coverage/merged.info --output-file build-coverage/merged.info
 	@$(LCOV) --remove build-coverage/merged.info '*_test.cpp' --output-file build-coverage/coverage.info
+	@rm -rf build-coverage/report
 	@genhtml --quiet --branch-coverage --output-directory build-coverage/report \
 	  build-coverage/coverage.info
 	@lcov --rc lcov_branch_coverage=1 --summary build-coverage/coverage.info 2>&1 | \

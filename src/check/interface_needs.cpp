@@ -245,7 +245,6 @@ class Needs {
 
   Evaluation Evaluate(const CurveEntry& c, const ProfileNeed& n) {
     Evaluation e;
-    e.kind = Evaluation::Kind::kThere;
     const ProfileEntry* p = index_.find_profile(c, n.name, n.phase, n.basis);
     if (!p) {
       e.kind = Evaluation::Kind::kLacking;

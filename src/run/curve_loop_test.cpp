@@ -319,6 +319,7 @@ TEST_F(InterfaceFiles, ExitLeavesTheFileAsItStandsWithoutClosingRecords) {
   EXPECT_EQ(file.find("EXEC"), std::string::npos);
 }
 
+#ifndef _WIN32  // Windows refuses folder paths this long (248 characters at most)
 TEST_F(InterfaceFiles, AnOutputFileIsReportedByItsFullPathWhenThatFitsItsField) {
   // The file is named from a deep current directory: with a full path of 255
   // characters the messages name it by that path, with 256 as it was typed.
@@ -348,6 +349,8 @@ TEST_F(InterfaceFiles, AnOutputFileIsReportedByItsFullPathWhenThatFitsItsField) 
         << transcript;
   }
 }
+
+#endif  // _WIN32
 
 #ifndef _WIN32  // a file size limit (RLIMIT_FSIZE) refuses the curve: POSIX only
 TEST_F(InterfaceFiles, ACurveTheSystemRefusesIsToldAndNotCounted) {

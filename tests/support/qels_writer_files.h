@@ -25,10 +25,7 @@ inline const std::string kStreams =
 
 // What the interface file set-up leaves for a new file.
 inline void start_new_file(std::int64_t point_limit, std::int64_t curve_limit) {
-  std::int64_t six[6], blocks = 0, three[3];
-  TKINFO(SFT_HIINFO.release, SFT_HIINFO.run_name, SFT_HIINFO.run_date, SFT_HIINFO.run_text, six,
-         blocks, three);
-  SFT_HIINFO.summary_file_name = "/runs/streams.sum";
+  LoadRunInformation("/runs/streams.sum");
   StartNewFile(point_limit, curve_limit);
 }
 

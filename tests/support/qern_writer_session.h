@@ -33,11 +33,7 @@ using test_support::ReadFile;
 inline void OpenSummary(std::string_view name = "qern_curves.sum") {
   TKCLOS(kSummaryChannel);
   ASSERT_NO_FATAL_FAILURE(test_support::OpenSummary(TestData(name)));
-  std::int64_t six[6];
-  std::int64_t three[3];
-  TKINFO(SFT_HIINFO.release, SFT_HIINFO.run_name, SFT_HIINFO.run_date, SFT_HIINFO.run_text, six,
-         SFT_HIINFI.block_count, three);
-  SFT_HIINFO.summary_file_name = "/runs/qern_curves.sum";
+  test_support::LoadRunInformation("/runs/qern_curves.sum");
   std::int64_t status = -1;
   TKUNIT("SI  ", 0, {}, {}, status);
   ASSERT_EQ(status, 0);

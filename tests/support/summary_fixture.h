@@ -72,6 +72,15 @@ inline std::int64_t LoadChosenCurve(const Text<128>& block, const Text<8>& colum
   return status;
 }
 
+// The run information as the driver has it for an interface file: TKINFO
+// into SFT_HIINFO and SFT_HIINFI, and the summary file's name as start-up
+// leaves it.
+inline void LoadRunInformation(const Text<256>& summary_file_name) {
+  TKINFO(SFT_HIINFO.release, SFT_HIINFO.run_name, SFT_HIINFO.run_date, SFT_HIINFO.run_text,
+         SFT_HIINFI.info_words, SFT_HIINFI.block_count, SFT_HIINFI.more_words);
+  SFT_HIINFO.summary_file_name = summary_file_name;
+}
+
 // The counts and limits of an interface file the driver has just opened.
 inline void StartNewFile(std::int64_t point_limit, std::int64_t curve_limit) {
   SFT_HIHEAT.NHOT = 0;
