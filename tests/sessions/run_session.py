@@ -162,12 +162,28 @@ def run_case(curvex, case_dir, answers, scratch):
             folded(proc.stderr, scratch, "stderr"))
 
 
+# What wine writes when its own client loses the connection to wineserver, which
+# happens now and then under load: a failure of the emulator, not of curvex.
+WINE_CLIENT_ERROR = b"wine client error:"
+
+
 def run_in_scratch(curvex, case_dir, answers, prefix, preexec_for=None):
     """Runs the case with the answers in a fresh scratch directory, removed after.
     preexec_for(scratch), when given, returns what runs in the child before curvex.
     Returns None when curvex did not end in time, else (status, stdout after the
     banner, stderr, the new or changed files, the files gone), the scratch path
-    written as @SCRATCH@ throughout."""
+    written as @SCRATCH@ throughout. A run that wine's client broke off is run once
+    more."""
+    for attempt in (1, 2):
+        result = run_in_scratch_once(curvex, case_dir, answers, prefix, preexec_for)
+        if result is None or attempt == 2 or not EMULATOR or not result[2].startswith(
+                WINE_CLIENT_ERROR):
+            return result
+        print(f"(wine's client failed: {result[2][:80]!r}; running once more)")
+    return result
+
+
+def run_in_scratch_once(curvex, case_dir, answers, prefix, preexec_for):
     scratch = tempfile.mkdtemp(prefix=prefix)
     try:
         prepare(case_dir, scratch)
@@ -179,6 +195,8 @@ def run_in_scratch(curvex, case_dir, answers, prefix, preexec_for=None):
                                   preexec_fn=preexec_for(scratch) if preexec_for else None)
         except subprocess.TimeoutExpired:
             return None
+        if EMULATOR and WINE_CLIENT_ERROR in proc.stderr:
+            return proc.returncode, b"", proc.stderr[proc.stderr.find(WINE_CLIENT_ERROR):], {}, []
         after = snapshot(scratch)
         changed = {name: with_placeholder(folded(data, scratch, name), scratch)
                    for name, data in after.items() if before.get(name) != data}
