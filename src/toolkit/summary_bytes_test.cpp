@@ -1,19 +1,15 @@
 #include "toolkit/summary_bytes.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
-
-#include "tests/support/scratch.h"
 
 namespace curvex::toolkit {
 namespace {
 
-// Small files live in ordinary memory, large ones in mapped memory: both must
-// hold the file's bytes exactly, followed by the blank padding the JSON reader
-// reads past the end.
+// Small texts live in ordinary memory, large ones in mapped memory: both must
+// hold the bytes exactly, followed by the blank padding the JSON reader reads
+// past the end.
 TEST(SummaryBytes, HoldTheFileAndItsBlankPaddingWhateverItsSize) {
   for (std::size_t size :
        {std::size_t{0}, std::size_t{1}, std::size_t{4095}, (std::size_t{4} << 20) - 64,
@@ -21,13 +17,7 @@ TEST(SummaryBytes, HoldTheFileAndItsBlankPaddingWhateverItsSize) {
     SCOPED_TRACE(size);
     std::string text(size, 'x');
     for (std::size_t i = 0; i < size; i += 4093) text[i] = static_cast<char>('a' + i % 26);
-    test_support::ScratchFile file;
-    test_support::WriteFile(file.path(), text);
-    int fd = open(file.path().c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    SummaryBytes bytes;
-    ASSERT_EQ(bytes.read_file(fd), 0);
-    close(fd);
+    SummaryBytes bytes(text);
     ASSERT_EQ(bytes.size(), size);
     EXPECT_TRUE(bytes.view() == text);
     EXPECT_EQ(bytes.capacity(), size + SummaryBytes::kPadding);
