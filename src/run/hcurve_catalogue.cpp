@@ -118,6 +118,7 @@ bool ShowCatalogue(Console& console, const Text<128>& block_id, const Text<8>& c
     }
     if (points < 1) continue;  // nothing the toolkit can show
     const std::int64_t n = LoadPoints(block_id, column, kind, id, points);
+    if (n < 1) continue;  // the toolkit delivered no points (the file changed)
     const std::size_t last = static_cast<std::size_t>(n - 1);
     const bool isobaric = SFT_HIPROP.PRES[0] == SFT_HIPROP.PRES[last];
     if (!isobaric && !interface.takes_non_isobaric) {

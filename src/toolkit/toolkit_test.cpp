@@ -755,8 +755,10 @@ TEST(ToolkitRoutines, NothingIsDeliveredFromAFileChangedSinceItWasChecked) {
     TKINIT("SI  ", 1, kSummaryChannel, 3, "", 4, "", kMissingValue, status);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, valid ? 0 : 2);
-    if (valid) EXPECT_EQ(ReadTheCurve(temps, values).curve_status, 0);
-    if (valid) EXPECT_EQ(temps[0], 301.0);
+    if (valid) {
+      EXPECT_EQ(ReadTheCurve(temps, values).curve_status, 0);
+      EXPECT_EQ(temps[0], 301.0);
+    }
     TKCLOS(kSummaryChannel);
   }
 }
