@@ -11,7 +11,8 @@
 // of TKINFO and TKBIDS agree, TKLHCR lists as many curves as TKNHCR counts,
 // every listed curve can be made current, the values a routine does not fill
 // are left as they were, and the checker that lists every problem of a file
-// (curvex-check) gives the same verdict as TKINIT.
+// (curvex-check) gives the same verdict as TKINIT, and the same problems when
+// the file is cut into tiny pieces checked on several threads.
 #include <unistd.h>
 
 #include <array>
@@ -22,6 +23,8 @@
 #include <vector>
 
 #include "toolkit/summary_check.h"
+#include "toolkit/summary_index.h"
+#include "toolkit/summary_reader.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -235,6 +238,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const toolkit::SummaryProblem* decisive = all.decisive();
     check(decisive != nullptr, "a refused file without a decisive problem");
   }
+  // Cut into tiny pieces and chunks on several threads, the check finds the
+  // same problems in the same places.
+  toolkit::SummaryIndex cut_index;
+  const toolkit::SummaryCheck cut = toolkit::ReadSummary(
+      std::string_view(reinterpret_cast<const char*>(data), size), cut_index, {3, 40, 7});
+  check(cut.status == all.status, "a cut check gives status " + std::to_string(cut.status) +
+                                      ", the whole check " + std::to_string(all.status));
+  check(cut.problems.size() == all.problems.size(), "a cut check finds other problems");
+  for (std::size_t i = 0; i < cut.problems.size(); ++i)
+    check(cut.problems[i].offset == all.problems[i].offset &&
+              cut.problems[i].line == all.problems[i].line &&
+              cut.problems[i].column == all.problems[i].column &&
+              cut.problems[i].message == all.problems[i].message,
+          "a cut check places problem " + std::to_string(i) +
+              " elsewhere: " + cut.problems[i].message);
 
   if (status == 0) walk();
   TKCLOS(kSummaryChannel);

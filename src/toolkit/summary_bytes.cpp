@@ -1,8 +1,6 @@
 #include "toolkit/summary_bytes.h"
 
-#include <cerrno>
 #include <cstring>
-#include <optional>
 
 #include "platform/files.h"
 
@@ -49,40 +47,6 @@ char* SummaryBytes::reset(std::size_t size) {
 void SummaryBytes::clear() {
   data_.reset();
   size_ = 0;
-}
-
-int SummaryBytes::read_file(platform::FileHandle file) {
-  clear();
-  const std::optional<platform::FileIdentity> id = platform::IdentityOf(file);
-  if (!id) return EBADF;
-  if (id->directory) return EISDIR;
-  std::size_t expected = id->size > 0 ? static_cast<std::size_t>(id->size) : 0;
-  Buffer buf = make_buffer(expected + kPadding);
-  std::size_t room = expected + kPadding, got = 0;
-  for (;;) {
-    if (got == room) {  // the file grew while it was read (or reports no size): make room
-      std::size_t bigger = room * 2 + 65536;
-      Buffer grown = make_buffer(bigger);
-      std::memcpy(grown.get(), buf.get(), got);
-      buf = std::move(grown);
-      room = bigger;
-    }
-    std::size_t n = 0;
-    if (int err =
-            platform::ReadAt(file, static_cast<std::int64_t>(got), buf.get() + got, room - got, n))
-      return err;
-    if (n == 0) break;
-    got += n;
-  }
-  if (room - got < kPadding) {
-    Buffer grown = make_buffer(got + kPadding);
-    std::memcpy(grown.get(), buf.get(), got);
-    buf = std::move(grown);
-  }
-  data_ = std::move(buf);
-  size_ = got;
-  std::memset(data_.get() + got, ' ', kPadding);
-  return 0;
 }
 
 }  // namespace curvex::toolkit

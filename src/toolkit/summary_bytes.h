@@ -1,14 +1,13 @@
-// The bytes of a summary file, kept in memory for the whole run: the reader
-// checks them once and later reads a curve's arrays from them when they are
-// asked for. The buffer has blank padding after the file's end, which the JSON
-// reader needs to read safely up to the last byte.
+// The bytes of a whole summary file in memory, for the one case in which the
+// reader reads a file whole: a file whose outline cannot be made, which the
+// JSON reader then reads as one document to name its fault. The buffer has
+// blank padding after the file's end, which the JSON reader needs to read
+// safely up to the last byte.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <string_view>
-
-#include "platform/files.h"
 
 namespace curvex::toolkit {
 
@@ -30,9 +29,6 @@ class SummaryBytes {
   void assign(std::string_view text);
   // Makes room for `size` bytes and the padding; the caller writes the bytes.
   char* reset(std::size_t size);
-  // Reads the whole file open as `file` from its start, whatever the file's
-  // position. Returns 0, or the system's error number.
-  int read_file(platform::FileHandle file);
   void clear();
 
   const char* data() const { return data_.get(); }

@@ -105,7 +105,10 @@ bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 class Cutter {
  public:
   Cutter(const SummarySource& source, std::uint64_t start, const CutOptions& options)
-      : source_(source), start_(start), options_(options), size_(source.size()) {}
+      : source_(source), start_(start), options_(options), size_(source.size()) {
+    // A bracket's place in its chunk, shifted by one, fits 32 bits.
+    options_.chunk_bytes = std::clamp<std::size_t>(options_.chunk_bytes, 1, std::size_t{1} << 30);
+  }
 
   PiecePlan run() {
     if (!scan_chunks()) return failed();

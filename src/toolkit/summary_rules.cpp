@@ -83,11 +83,8 @@ bool PlainNumber(std::string_view t) {
     bool negative = false;
     if (p < e && (*p == '+' || *p == '-')) negative = *p++ == '-';
     const char* first = p;
-    // More than three digits are refused below; only those three are summed,
-    // so that a long exponent cannot overflow.
-    for (; digit(p); ++p)
-      if (p - first < 4) exponent = exponent * 10 + (*p - '0');
-    if (p == first || p - first > 3) return false;
+    while (digit(p) && p - first < 3) exponent = exponent * 10 + (*p++ - '0');
+    if (p == first || digit(p)) return false;  // none, or more than three digits
     if (negative) exponent = -exponent;
   }
   return p == e && int_digits + exponent <= 308;
