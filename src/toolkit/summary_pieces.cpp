@@ -227,12 +227,12 @@ class Cutter {
       ++pos_;
       skip_space();
       if (key == "blocks" && byte(pos_) == '[') {
-        plan.pieces.push_back({SummaryPiece::Kind::kBlocksOpen, key, pos_, pos_});
+        plan.pieces.push_back({SummaryPiece::Kind::kBlocksOpen, key, pos_, pos_, {}});
         if (!elements(key, plan)) return plan;
       } else {
         const std::uint64_t begin = pos_;
         if (!value()) return plan;
-        plan.pieces.push_back({SummaryPiece::Kind::kMember, key, begin, pos_});
+        plan.pieces.push_back({SummaryPiece::Kind::kMember, key, begin, pos_, {}});
       }
       skip_space();
       const int c = byte(pos_);
@@ -279,23 +279,29 @@ class Cutter {
     }
     std::uint64_t group_begin = 0, group_end = 0;
     bool group = false;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> blocks;
+    auto push_group = [&] {
+      plan.pieces.push_back({SummaryPiece::Kind::kBlocks, key, group_begin, group_end, {}});
+      plan.pieces.back().blocks = std::move(blocks);
+      blocks.clear();
+    };
     for (;;) {
       const std::uint64_t begin = pos_;
       if (!value()) return false;
       if (group && pos_ - group_begin <= options_.piece_bytes) {
         group_end = pos_;
       } else {
-        if (group)
-          plan.pieces.push_back({SummaryPiece::Kind::kBlocks, key, group_begin, group_end});
+        if (group) push_group();
         group = true;
         group_begin = begin;
         group_end = pos_;
       }
+      blocks.emplace_back(begin, pos_);
       skip_space();
       const int c = byte(pos_);
       if (c == ']') {
         ++pos_;
-        plan.pieces.push_back({SummaryPiece::Kind::kBlocks, key, group_begin, group_end});
+        push_group();
         return true;
       }
       if (c != ',') return false;

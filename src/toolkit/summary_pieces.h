@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/summary_source.h"
@@ -35,6 +36,10 @@ struct SummaryPiece {
   std::string key;  // the member's name as written
   std::uint64_t begin = 0;
   std::uint64_t end = 0;
+  // kBlocks: where each block of the group begins and ends. A group that is
+  // not JSON is checked again a block at a time, so that what is found before
+  // its fault does not depend on how the blocks were grouped.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> blocks;
 };
 
 struct PiecePlan {

@@ -201,11 +201,26 @@ class FileCheck {
         NoteRootMember(piece.key, piece.begin, seen, problems_);
       if (piece.kind == SummaryPiece::Kind::kBlocksOpen) continue;
       if (errors[i] != 0) return read_failed(errors[i] > 0 ? errors[i] : 0);
+      if (results[i].syntax && piece.blocks.size() > 1) return block_by_block(piece);
       const bool go_on = take(results[i]);
       results[i] = PieceResult();
       if (!go_on) return;
     }
     AddMissingRootMembers(seen, plan.open, problems_);
+  }
+
+  // A group of blocks that is not JSON, checked again a block at a time up to
+  // the block that holds the fault: the blocks before it are checked whole,
+  // as they are when the file is cut into smaller groups.
+  void block_by_block(const SummaryPiece& group) {
+    PieceBuffer buffer;
+    RuleChecker checker;
+    for (const auto& [begin, end] : group.blocks) {
+      if (int err = buffer.read(source_, begin, end)) return read_failed(err > 0 ? err : 0);
+      PieceResult result;
+      checker.check_blocks(buffer.bytes.data(), buffer.size(), buffer.bytes.size(), begin, result);
+      if (!take(result)) return;
+    }
   }
 
   static void NoteFault(std::atomic<std::size_t>& first, std::size_t i) {
