@@ -65,7 +65,7 @@ std::vector<Place> SummaryFile::places(const std::vector<std::uint64_t>& offsets
   std::string chunk;
   std::uint64_t chunk_start = 0;
   std::uint64_t at = 0;  // the next byte to count
-  Place pos;
+  toolkit::PositionCounter counter;
   bool at_end = false;
   for (std::size_t k : order) {
     const std::uint64_t target = offsets[k];
@@ -79,19 +79,14 @@ std::vector<Place> SummaryFile::places(const std::vector<std::uint64_t>& offsets
         }
       }
       const std::uint64_t stop = std::min<std::uint64_t>(target, chunk_start + chunk.size());
-      for (; at < stop; ++at) {
-        const unsigned char c = static_cast<unsigned char>(chunk[at - chunk_start]);
-        if (at < 3 && chunk_start == 0 && chunk.compare(0, 3, "\xEF\xBB\xBF") == 0)
-          continue;  // a byte order mark is not a column
-        if (c == '\n') {
-          ++pos.line;
-          pos.column = 1;
-        } else if ((c & 0xC0) != 0x80) {
-          ++pos.column;
-        }
-      }
+      // A byte order mark at the start is not a column.
+      if (at < 3 && chunk_start == 0 && chunk.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        at = std::min<std::uint64_t>(3, stop);
+      counter.count(std::string_view(chunk).substr(static_cast<std::size_t>(at - chunk_start),
+                                                   static_cast<std::size_t>(stop - at)));
+      at = stop;
     }
-    out[k] = pos;
+    out[k] = counter.position();
   }
   return out;
 }

@@ -11,14 +11,12 @@
 #include "platform/files.h"
 #include "toolkit/summary_index.h"
 #include "toolkit/summary_problem.h"
+#include "toolkit/text_position.h"
 
 namespace curvex::check {
 
 // A place in the file: lines and columns from 1, columns in characters.
-struct Place {
-  std::size_t line = 1;
-  std::size_t column = 1;
-};
+using Place = toolkit::TextPosition;
 
 class SummaryFile {
  public:
