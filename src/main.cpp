@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "curvex/version.h"
+#include "out_of_memory.h"
 #include "run/curvex.h"
 #include "script/session.h"
 
@@ -110,10 +111,6 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     // Memory ran out (under a limit, or for a file far beyond what the
     // machine holds): say so rather than abort without a word.
-    // Through C's standard error, which needs no buffer that may not be had now.
-    std::cout.flush();
-    std::fputs("curvex: out of memory", stderr);
-    std::fputs(curvex::SystemLineEnd().data(), stderr);  // a literal: NUL-terminated
-    return EXIT_FAILURE;
+    curvex::EndOutOfMemory();
   }
 }
