@@ -31,6 +31,9 @@ void EndOutOfMemory() {
 
 }  // namespace curvex
 
+// The sanitizers bring their own allocator and check that what is freed was
+// allocated by it: there the library's own forms stay.
+#if !defined(__SANITIZE_ADDRESS__)
 namespace {
 
 void* AllocateOrEnd(std::size_t size) {
@@ -40,9 +43,6 @@ void* AllocateOrEnd(std::size_t size) {
 
 }  // namespace
 
-// The sanitizers bring their own allocator and check that what is freed was
-// allocated by it: there the library's own forms stay.
-#if !defined(__SANITIZE_ADDRESS__)
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return AllocateOrEnd(size); }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
   return AllocateOrEnd(size);
