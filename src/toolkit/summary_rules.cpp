@@ -394,6 +394,17 @@ class RuleChecker::Walk {
   }
 
   // A value of the wrong type: the rule is broken, and the value is still read.
+  // A member that must be an array, each of whose elements `f` checks.
+  template <typename F>
+  bool each_element(od::value& v, const char* must_be, F&& f) {
+    od::json_type t;
+    if (!type_of(v, t)) return false;
+    if (t != od::json_type::array) return wrong_type(v, must_be);
+    od::array a;
+    if (auto e = v.get_array().get(a)) return syntax(e, at(v));
+    return elements(a, std::forward<F>(f));
+  }
+
   bool wrong_type(od::value& v, std::string message) {
     rule(at(v), std::move(message));
     return walk(v);
@@ -484,12 +495,7 @@ class RuleChecker::Walk {
   }
 
   bool root_blocks(std::string_view, od::value& v, RootDraft&) {
-    od::json_type t;
-    if (!type_of(v, t)) return false;
-    if (t != od::json_type::array) return wrong_type(v, "\"blocks\" must be an array");
-    od::array a;
-    if (auto e = v.get_array().get(a)) return syntax(e, at(v));
-    return elements(a, [&](od::value& x) { return block(x); });
+    return each_element(v, "\"blocks\" must be an array", [&](od::value& x) { return block(x); });
   }
 
   bool root_member(std::string_view key, od::value& v, RootDraft& root) {
@@ -572,12 +578,7 @@ class RuleChecker::Walk {
   }
 
   bool block_curves(std::string_view, od::value& v, BlockDraft&) {
-    od::json_type t;
-    if (!type_of(v, t)) return false;
-    if (t != od::json_type::array) return wrong_type(v, "\"hcurves\" must be an array");
-    od::array a;
-    if (auto e = v.get_array().get(a)) return syntax(e, at(v));
-    return elements(a, [&](od::value& x) { return curve(x); });
+    return each_element(v, "\"hcurves\" must be an array", [&](od::value& x) { return curve(x); });
   }
 
   // Curves.
@@ -642,12 +643,8 @@ class RuleChecker::Walk {
   }
 
   bool curve_properties(std::string_view, od::value& v, CurveDraft& d) {
-    od::json_type t;
-    if (!type_of(v, t)) return false;
-    if (t != od::json_type::array) return wrong_type(v, "\"properties\" must be an array");
-    od::array a;
-    if (auto e = v.get_array().get(a)) return syntax(e, at(v));
-    return elements(a, [&](od::value& x) { return property(x, d); });
+    return each_element(v, "\"properties\" must be an array",
+                        [&](od::value& x) { return property(x, d); });
   }
 
   // The checks that need the whole curve: lengths and repeated profiles.
