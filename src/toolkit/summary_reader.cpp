@@ -78,13 +78,18 @@ void Merge(PieceResult& piece, SummaryIndex& index, std::vector<SummaryProblem>&
   }
 }
 
-// The bytes of a piece between brackets, and the reader's padding.
+// The bytes of a piece between brackets, with its large value arrays lifted
+// out, and the reader's padding.
 struct PieceBuffer {
   std::string bytes;
+  std::size_t used = 0;  // "[", the piece, "]"
+  LiftedPiece lifted;
 
-  // Reads bytes [begin, end) of the source; 0, the system's error number, or
-  // -1 when the source ends early.
-  int read(const SummarySource& source, std::uint64_t begin, std::uint64_t end) {
+  // Reads bytes [begin, end) of the source and lifts its arrays of at least
+  // `lift_bytes`; 0, the system's error number, or -1 when the source ends
+  // early.
+  int read(const SummarySource& source, std::uint64_t begin, std::uint64_t end,
+           std::size_t lift_bytes) {
     const std::size_t n = static_cast<std::size_t>(end - begin);
     bytes.resize(n + 2 + simdjson::SIMDJSON_PADDING);
     bytes[0] = '[';
@@ -93,9 +98,15 @@ struct PieceBuffer {
     if (got != n) return -1;
     bytes[n + 1] = ']';
     std::memset(bytes.data() + n + 2, ' ', simdjson::SIMDJSON_PADDING);
+    const std::size_t kept = lifted.lift(bytes.data() + 1, n, begin, lift_bytes);
+    bytes[kept + 1] = ']';
+    std::memset(bytes.data() + kept + 2, ' ', n - kept);
+    used = kept + 2;
     return 0;
   }
-  std::size_t size() const { return bytes.size() - simdjson::SIMDJSON_PADDING; }
+  const char* data() const { return bytes.data(); }
+  std::size_t size() const { return used; }
+  std::size_t capacity() const { return bytes.size(); }
 };
 
 class FileCheck {
@@ -180,16 +191,18 @@ class FileCheck {
       if (piece.kind == SummaryPiece::Kind::kBlocksOpen || i > first_fault) return;
       if (!workers[w]) workers[w] = std::make_unique<Worker>();
       Worker& worker = *workers[w];
-      if ((errors[i] = worker.buffer.read(source_, piece.begin, piece.end)) != 0) {
+      PieceBuffer& buffer = worker.buffer;
+      if ((errors[i] = buffer.read(source_, piece.begin, piece.end, options_.lift_array_bytes)) !=
+          0) {
         NoteFault(first_fault, i);
         return;
       }
-      const char* bytes = worker.buffer.bytes.data();
-      const std::size_t size = worker.buffer.size(), capacity = worker.buffer.bytes.size();
       if (piece.kind == SummaryPiece::Kind::kMember)
-        worker.checker.check_member(piece.key, bytes, size, capacity, piece.begin, results[i]);
+        worker.checker.check_member(piece.key, buffer.data(), buffer.size(), buffer.capacity(),
+                                    piece.begin, &buffer.lifted, results[i]);
       else
-        worker.checker.check_blocks(bytes, size, capacity, piece.begin, results[i]);
+        worker.checker.check_blocks(buffer.data(), buffer.size(), buffer.capacity(), piece.begin,
+                                    &buffer.lifted, results[i]);
       if (results[i].syntax) NoteFault(first_fault, i);
     });
     workers.clear();
@@ -216,9 +229,11 @@ class FileCheck {
     PieceBuffer buffer;
     RuleChecker checker;
     for (const auto& [begin, end] : group.blocks) {
-      if (int err = buffer.read(source_, begin, end)) return read_failed(err > 0 ? err : 0);
+      if (int err = buffer.read(source_, begin, end, options_.lift_array_bytes))
+        return read_failed(err > 0 ? err : 0);
       PieceResult result;
-      checker.check_blocks(buffer.bytes.data(), buffer.size(), buffer.bytes.size(), begin, result);
+      checker.check_blocks(buffer.data(), buffer.size(), buffer.capacity(), begin, &buffer.lifted,
+                           result);
       if (!take(result)) return;
     }
   }

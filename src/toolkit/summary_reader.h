@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/lifted_arrays.h"
 #include "toolkit/summary_index.h"
 #include "toolkit/summary_pieces.h"
 #include "toolkit/summary_problem.h"
@@ -22,6 +23,9 @@ struct CheckOptions {
   unsigned threads = 0;  // 0: one per core
   std::uint64_t piece_bytes = kPieceBytes;
   std::size_t chunk_bytes = kChunkBytes;
+  // Value arrays of at least this many bytes are checked before the JSON
+  // reader sees their piece (0: none are).
+  std::size_t lift_array_bytes = kLiftArrayBytes;
 };
 
 // Checks the whole file and, when it is valid, fills the index. The index,

@@ -57,17 +57,20 @@ CheckOptions Reference() {
   o.threads = 1;
   o.piece_bytes = std::uint64_t{1} << 40;
   o.chunk_bytes = std::size_t{1} << 30;
+  o.lift_array_bytes = 0;
   return o;
 }
 
 // Threads, pieces and chunks of sizes that put their boundaries everywhere:
 // a chunk of one byte begins inside every string, after every backslash.
+// Every value array is lifted out of its piece, or those of the usual size.
 std::vector<CheckOptions> Cuts() {
   std::vector<CheckOptions> cuts;
   for (unsigned threads : {1u, 3u, 8u})
     for (std::uint64_t piece : {std::uint64_t{1}, std::uint64_t{90}, std::uint64_t{700}})
       for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{4096}})
-        cuts.push_back({threads, piece, chunk});
+        for (std::size_t lift : {std::size_t{1}, kLiftArrayBytes})
+          cuts.push_back({threads, piece, chunk, lift});
   return cuts;
 }
 
@@ -86,7 +89,8 @@ void ExpectSameWhateverTheCut(const std::string& text, const std::string& what) 
   const std::string reference = Check(text, Reference());
   for (const CheckOptions& o : Cuts()) {
     SCOPED_TRACE(what + ": threads " + std::to_string(o.threads) + ", pieces of " +
-                 std::to_string(o.piece_bytes) + ", chunks of " + std::to_string(o.chunk_bytes));
+                 std::to_string(o.piece_bytes) + ", chunks of " + std::to_string(o.chunk_bytes) +
+                 ", arrays lifted from " + std::to_string(o.lift_array_bytes) + " bytes");
     // The same pieces as from one chunk, whatever the chunks: no file is
     // checked whole for a chunk boundary in a string.
     ASSERT_EQ(Pieces(text, o.piece_bytes, o.chunk_bytes, o.threads),
@@ -128,6 +132,12 @@ struct Planted {
   }
 };
 
+// The block with `status` put first among its points.
+std::string WithStatus(std::string block, const std::string& status) {
+  const std::string points = R"("points": {)";
+  return block.replace(block.find(points), points.size(), points + status + ", ");
+}
+
 TEST(SummaryReader, FaultsPlantedAcrossPiecesAreFoundAsInOnePass) {
   struct Case {
     const char* what;
@@ -162,6 +172,19 @@ TEST(SummaryReader, FaultsPlantedAcrossPiecesAreFoundAsInOnePass) {
        }},
       {"the file cut short", [](Planted& f) { f.blocks.back().resize(40); }},
       {"blocks given twice", [](Planted& f) { f.head += R"( "blocks": [{"id": "X"}],)"; }},
+      {"statuses that are not, one of them under an escaped name",
+       [](Planted& f) {
+         f.blocks[3] = WithStatus(Planted::Block("B3"), R"("status": [0, 1.5])");
+         f.blocks[4] = WithStatus(Planted::Block("B4"), R"("st\u0061tus": [0, 4])");
+         f.blocks[5] = WithStatus(Planted::Block("B5"), R"("status": [3, null])");
+       }},
+      {"numbers too long or too large to be judged by their form",
+       [](Planted& f) {
+         f.blocks[2] = Planted::Block("B2", "1.00000000000000000000000000000001");
+         f.blocks[3] = Planted::Block("B3", "1e0002");
+         f.blocks[4] = Planted::Block("B4", "9e308");
+         f.blocks[5] = Planted::Block("B5", "-0.5e-400");
+       }},
   };
   for (const Case& c : cases) {
     Planted file(12);

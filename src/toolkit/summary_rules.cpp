@@ -145,17 +145,17 @@ class RuleChecker::Walk {
   // Member functions return false once a syntax fault has been met: it ends
   // the piece.
   void member(std::string_view key, const char* bytes, std::size_t size, std::size_t capacity,
-              std::uint64_t origin, PieceResult& result) {
+              std::uint64_t origin, const LiftedPiece* lifted, PieceResult& result) {
     start(result);
     RootDraft root;
-    bracketed(bytes, size, capacity, origin, 1,
+    bracketed(bytes, size, capacity, origin, lifted, 1,
               [&](od::value& v) { return root_member(key, v, root); });
   }
 
   void blocks(const char* bytes, std::size_t size, std::size_t capacity, std::uint64_t origin,
-              PieceResult& result) {
+              const LiftedPiece* lifted, PieceResult& result) {
     start(result);
-    bracketed(bytes, size, capacity, origin, 2, [&](od::value& v) { return block(v); });
+    bracketed(bytes, size, capacity, origin, lifted, 2, [&](od::value& v) { return block(v); });
   }
 
   // The whole file as one document: for a file that cannot be cut into
@@ -163,7 +163,7 @@ class RuleChecker::Walk {
   void document(const char* bytes, std::size_t size, std::size_t capacity, std::uint64_t origin,
                 PieceResult& result) {
     start(result);
-    slice(bytes, origin, 0);
+    slice(bytes, origin, nullptr, 0);
     simdjson::padded_string_view view(bytes, size, capacity);
     if (auto e = parser_.iterate(view).get(doc_)) return (void)syntax(e, origin);
     std::string_view token;
@@ -247,13 +247,17 @@ class RuleChecker::Walk {
 
   // Where a byte of the piece being read lies in the file.
   std::uint64_t offset(const char* p) const {
-    return origin_ + static_cast<std::uint64_t>(p - base_);
+    const auto pos = static_cast<std::size_t>(p - base_);
+    return lifted_ ? lifted_->file_offset(pos) : origin_ + pos;
   }
-  // The piece about to be read: `base` holds byte `origin` of the file, and
-  // `depth` objects and arrays of the file enclose its values beyond its own.
-  void slice(const char* base, std::uint64_t origin, std::int32_t depth) {
+  // The piece about to be read: `base` holds byte `origin` of the file (or
+  // `lifted` says where its bytes are), and `depth` objects and arrays of the
+  // file enclose its values beyond its own.
+  void slice(const char* base, std::uint64_t origin, const LiftedPiece* lifted,
+             std::int32_t depth) {
     base_ = base;
     origin_ = origin;
+    lifted_ = lifted && !lifted->empty() ? lifted : nullptr;
     depth_ = depth;
     end_ = origin;
   }
@@ -283,9 +287,9 @@ class RuleChecker::Walk {
   // array encloses them.
   template <class F>
   void bracketed(const char* bytes, std::size_t size, std::size_t capacity, std::uint64_t origin,
-                 std::int32_t enclosing, F&& f) {
-    slice(bytes + 1, origin, enclosing - 1);
-    end_ = origin + (size >= 2 ? size - 2 : 0);
+                 const LiftedPiece* lifted, std::int32_t enclosing, F&& f) {
+    slice(bytes + 1, origin, lifted, enclosing - 1);
+    end_ = offset(bytes + 1 + (size >= 2 ? size - 2 : 0));
     simdjson::padded_string_view view(bytes, size, capacity);
     if (auto e = parser_.iterate(view).get(doc_)) return (void)syntax(e, origin);
     od::array a;
@@ -705,6 +709,13 @@ class RuleChecker::Walk {
     if (t != od::json_type::array) return wrong_type(v, Quoted(what) + " must be an array");
     od::array a;
     if (auto e = v.get_array().get(a)) return syntax(e, info.at);
+    if (const LiftedArray* l = lifted_ ? lifted_->array_at(token.data() - base_) : nullptr) {
+      // Checked when it was lifted: every element is what this array may hold.
+      info.count = l->count;
+      info.usable = true;
+      info.span = ValueSpan{l->begin, l->end, l->checksum};
+      return elements(a, [](od::value&) { return true; });
+    }
     // The array ends one byte after the last element's token and its blanks:
     // that byte is the closing bracket.
     const char* end = token.data() + token.size() + 1;
@@ -808,6 +819,7 @@ class RuleChecker::Walk {
   od::document doc_;
   const char* base_ = nullptr;
   std::uint64_t origin_ = 0;
+  const LiftedPiece* lifted_ = nullptr;
   std::uint64_t end_ = 0;  // where the piece ends in the file
   std::int32_t depth_ = 0;
   PieceResult* result_ = nullptr;
@@ -860,13 +872,15 @@ RuleChecker::RuleChecker() : walk_(std::make_unique<Walk>()) {}
 RuleChecker::~RuleChecker() = default;
 
 void RuleChecker::check_member(std::string_view key, const char* bytes, std::size_t size,
-                               std::size_t capacity, std::uint64_t origin, PieceResult& result) {
-  walk_->member(key, bytes, size, capacity, origin, result);
+                               std::size_t capacity, std::uint64_t origin,
+                               const LiftedPiece* lifted, PieceResult& result) {
+  walk_->member(key, bytes, size, capacity, origin, lifted, result);
 }
 
 void RuleChecker::check_blocks(const char* bytes, std::size_t size, std::size_t capacity,
-                               std::uint64_t origin, PieceResult& result) {
-  walk_->blocks(bytes, size, capacity, origin, result);
+                               std::uint64_t origin, const LiftedPiece* lifted,
+                               PieceResult& result) {
+  walk_->blocks(bytes, size, capacity, origin, lifted, result);
 }
 
 void RuleChecker::check_document(const char* bytes, std::size_t size, std::size_t capacity,

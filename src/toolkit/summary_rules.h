@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "text/text.h"
+#include "toolkit/lifted_arrays.h"
 #include "toolkit/summary_index.h"
 #include "toolkit/summary_problem.h"
 
@@ -71,14 +72,16 @@ class RuleChecker {
   RuleChecker& operator=(const RuleChecker&) = delete;
 
   // The bytes given hold "[", the piece, "]" and then at least the reader's
-  // padding (`capacity` counts it); byte 1 is byte `origin` of the file.
+  // padding (`capacity` counts it); byte 1 is byte `origin` of the file, or,
+  // when arrays were lifted out of the piece, `lifted` tells where its bytes
+  // lie in the file.
 
   // The value of the member `key` of the file's object.
   void check_member(std::string_view key, const char* bytes, std::size_t size, std::size_t capacity,
-                    std::uint64_t origin, PieceResult& result);
+                    std::uint64_t origin, const LiftedPiece* lifted, PieceResult& result);
   // Elements of the "blocks" array.
   void check_blocks(const char* bytes, std::size_t size, std::size_t capacity, std::uint64_t origin,
-                    PieceResult& result);
+                    const LiftedPiece* lifted, PieceResult& result);
   // A whole document (`bytes` is the text itself, byte 0 at `origin`),
   // including the members the file's object needs.
   void check_document(const char* bytes, std::size_t size, std::size_t capacity,

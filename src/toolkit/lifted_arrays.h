@@ -1,0 +1,58 @@
+// Value arrays lifted out of a piece before the JSON reader sees it. Nearly
+// all of a summary file's bytes are arrays of numbers; the JSON reader would
+// index every number and the rule checker visit each one only to learn that
+// it is a number. A plain scan checks such an array in one pass, counts its
+// values and takes its checksum, and the array is replaced in the piece by
+// "[]". The rule checker then finds the array's count and checksum here, and
+// places what it reports by the map from the shortened piece to the file.
+//
+// Only an array whose every element no rule can object to, wherever the
+// array stands, is lifted: numbers of plain form (see PlainNumberAt) and
+// null, or, for an array that may be a curve's point statuses, the digits 0
+// to 3 alone. Anything else stays where it is and is checked as before, so
+// the index and the problems are those of a check that lifts nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace curvex::toolkit {
+
+// Arrays shorter than this stay in the piece: lifting them saves little.
+inline constexpr std::size_t kLiftArrayBytes = 256;
+
+struct LiftedArray {
+  std::size_t at = 0;       // its "[]" in the shortened piece
+  std::uint64_t begin = 0;  // its "[" in the file
+  std::uint64_t end = 0;    // one past its "]" in the file
+  std::size_t count = 0;    // its values
+  std::uint64_t checksum = 0;
+};
+
+// The arrays lifted from one piece, and where the shortened piece's bytes lie
+// in the file.
+class LiftedPiece {
+ public:
+  // Where byte `pos` of the shortened piece lies in the file.
+  std::uint64_t file_offset(std::size_t pos) const;
+  // The array whose "[]" stands at `pos`, or none.
+  const LiftedArray* array_at(std::size_t pos) const;
+  bool empty() const { return arrays_.empty(); }
+
+  // Lifts the arrays of at least `min_bytes` bytes from bytes[0, size), byte 0
+  // being byte `origin` of the file, and moves the rest together. The bytes
+  // must be followed by at least 16 readable bytes. Returns the new size.
+  // `min_bytes` 0 lifts nothing.
+  std::size_t lift(char* bytes, std::size_t size, std::uint64_t origin, std::size_t min_bytes);
+
+ private:
+  struct Segment {
+    std::size_t pos;       // from this byte of the shortened piece on
+    std::uint64_t offset;  // the file's bytes from here on
+  };
+  std::vector<Segment> segments_;
+  std::vector<LiftedArray> arrays_;
+};
+
+}  // namespace curvex::toolkit

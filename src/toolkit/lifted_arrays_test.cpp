@@ -1,0 +1,127 @@
+#include "toolkit/lifted_arrays.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace curvex::toolkit {
+namespace {
+
+struct Lifted {
+  std::string kept;
+  std::vector<std::size_t> counts;
+};
+
+// Lifts from `piece` as the reader does: the piece is followed by its
+// closing bracket and padding.
+Lifted Lift(const std::string& piece, std::size_t min_bytes, std::uint64_t origin,
+            LiftedPiece& lifted) {
+  std::string buffer = piece + "]" + std::string(64, ' ');
+  const std::size_t kept = lifted.lift(buffer.data(), piece.size(), origin, min_bytes);
+  Lifted out{buffer.substr(0, kept), {}};
+  for (std::size_t pos = 0; pos < kept; ++pos)
+    if (const LiftedArray* a = lifted.array_at(pos)) out.counts.push_back(a->count);
+  return out;
+}
+
+TEST(LiftedArrays, OnlyArraysNoRuleCanObjectToAreLifted) {
+  struct Case {
+    const char* piece;
+    const char* kept;
+    std::vector<std::size_t> counts;
+  };
+  const Case cases[] = {
+      {R"({"values": [1.5, -2e3, null, 0, -0.25E-07]})", R"({"values": []})", {5}},
+      {"[ 1 ,\n\t2\r\n]", "[]", {2}},
+      // Where the member's name cannot be seen, the array may be statuses.
+      {"[1, 2.5]", "[1, 2.5]", {}},
+      // Point statuses are the digits 0 to 3 alone.
+      {R"({"status": [0, 1, 2, 3]})", R"({"status": []})", {4}},
+      {R"({"status": [0, 1.5]})", R"({"status": [0, 1.5]})", {}},
+      {R"({"status": [0, null]})", R"({"status": [0, null]})", {}},
+      {R"({"status": [0, 4]})", R"({"status": [0, 4]})", {}},
+      {R"({"status" : [-0]})", R"({"status" : [-0]})", {}},
+      {R"({"st\u0061tus": [1.5]})", R"({"st\u0061tus": [1.5]})", {}},
+      {R"({"a\"status": [1.5]})", R"({"a\"status": [1.5]})", {}},
+      {R"({"xstatus": [1.5], "status2": [7]})", R"({"xstatus": [], "status2": []})", {1, 1}},
+      // An element of an array cannot be a curve's statuses.
+      {R"({"status": [[7], 1]})", R"({"status": [[], 1]})", {1}},
+      // Not arrays of plain numbers and null.
+      {"[]", "[]", {}},
+      {R"([1, "a"])", R"([1, "a"])", {}},
+      {R"(["[1, 2]", "]"])", R"(["[1, 2]", "]"])", {}},
+      {R"(["\"[1]"])", R"(["\"[1]"])", {}},
+      {"[true]", "[true]", {}},
+      {"[01]", "[01]", {}},
+      {"[1.]", "[1.]", {}},
+      {"[.5]", "[.5]", {}},
+      {"[-]", "[-]", {}},
+      {"[+1]", "[+1]", {}},
+      {"[1e]", "[1e]", {}},
+      {"[1e+]", "[1e+]", {}},
+      {"[1x]", "[1x]", {}},
+      {"[nul]", "[nul]", {}},
+      {"[nullx]", "[nullx]", {}},
+      {"[1 2]", "[1 2]", {}},
+      {"[1,]", "[1,]", {}},
+      {"[,1]", "[,1]", {}},
+      {"[1,,2]", "[1,,2]", {}},
+      {"[1", "[1", {}},
+      // Numbers the rule checker would convert to learn whether they are in range.
+      {"[1e1000]", "[1e1000]", {}},
+      {R"({"v": [1e307, 9.9e307, 0.5e308]})", R"({"v": []})", {3}},
+      {"[12e307]", "[12e307]", {}},
+      {R"({"v": [10000000000000000000000000000000]})", R"({"v": []})", {1}},
+      {"[100000000000000000000000000000000]", "[100000000000000000000000000000000]", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.piece);
+    LiftedPiece lifted;
+    const Lifted got = Lift(c.piece, 1, 0, lifted);
+    EXPECT_EQ(got.kept, c.kept);
+    EXPECT_EQ(got.counts, c.counts);
+  }
+}
+
+TEST(LiftedArrays, ShortArraysStay) {
+  LiftedPiece lifted;
+  EXPECT_EQ(Lift("[1, 2]", 7, 0, lifted).kept, "[1, 2]");
+  EXPECT_EQ(Lift("[1, 2]", 6, 0, lifted).kept, "[]");
+  EXPECT_EQ(Lift("[1, 2]", 0, 0, lifted).kept, "[1, 2]");
+  EXPECT_TRUE(lifted.empty());
+}
+
+TEST(LiftedArrays, EveryKeptByteIsPlacedWhereItStandsInTheFile) {
+  const std::string piece =
+      R"({"a": [1, 2, 3], "b": "[x]", "c": [4], "d": [[5, 6], {"e": [7]}], "f": 8})";
+  const std::uint64_t origin = 1000;
+  LiftedPiece lifted;
+  const Lifted got = Lift(piece, 1, origin, lifted);
+  EXPECT_EQ(got.kept, R"({"a": [], "b": "[x]", "c": [], "d": [[], {"e": []}], "f": 8})");
+  for (std::size_t pos = 0; pos < got.kept.size(); ++pos) {
+    const std::uint64_t at = lifted.file_offset(pos);
+    ASSERT_GE(at, origin);
+    ASSERT_LT(at - origin, piece.size());
+    EXPECT_EQ(piece[at - origin], got.kept[pos]) << "byte " << pos;
+  }
+  // Each lifted array's place in the file, by hand.
+  const std::pair<std::string, std::size_t> arrays[] = {
+      {"[1, 2, 3]", 3}, {"[4]", 1}, {"[5, 6]", 2}, {"[7]", 1}};
+  std::size_t pos = 0;
+  for (const auto& [text, count] : arrays) {
+    pos = got.kept.find("[]", pos);
+    const LiftedArray* a = lifted.array_at(pos);
+    ASSERT_NE(a, nullptr) << text;
+    EXPECT_EQ(a->begin, origin + piece.find(text));
+    EXPECT_EQ(a->end, a->begin + text.size());
+    EXPECT_EQ(a->count, count);
+    EXPECT_EQ(lifted.file_offset(pos), a->begin);
+    EXPECT_EQ(lifted.file_offset(pos + 1), a->end - 1);
+    ++pos;
+  }
+  EXPECT_EQ(lifted.array_at(got.kept.find("[x]")), nullptr);
+}
+
+}  // namespace
+}  // namespace curvex::toolkit
