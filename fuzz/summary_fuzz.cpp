@@ -238,21 +238,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const toolkit::SummaryProblem* decisive = all.decisive();
     check(decisive != nullptr, "a refused file without a decisive problem");
   }
-  // Cut into tiny pieces and chunks on several threads, the check finds the
-  // same problems in the same places.
-  toolkit::SummaryIndex cut_index;
-  const toolkit::SummaryCheck cut = toolkit::ReadSummary(
-      std::string_view(reinterpret_cast<const char*>(data), size), cut_index, {3, 40, 7});
-  check(cut.status == all.status, "a cut check gives status " + std::to_string(cut.status) +
-                                      ", the whole check " + std::to_string(all.status));
-  check(cut.problems.size() == all.problems.size(), "a cut check finds other problems");
-  for (std::size_t i = 0; i < cut.problems.size(); ++i)
-    check(cut.problems[i].offset == all.problems[i].offset &&
-              cut.problems[i].line == all.problems[i].line &&
-              cut.problems[i].column == all.problems[i].column &&
-              cut.problems[i].message == all.problems[i].message,
-          "a cut check places problem " + std::to_string(i) +
-              " elsewhere: " + cut.problems[i].message);
+  // Cut into tiny pieces and chunks on several threads, with every value
+  // array lifted out of its piece or none, the check finds the same problems
+  // in the same places.
+  const toolkit::CheckOptions cuts[] = {{3, 40, 7, 1}, {1, 1u << 30, 1u << 30, 0}};
+  for (const toolkit::CheckOptions& options : cuts) {
+    toolkit::SummaryIndex cut_index;
+    const toolkit::SummaryCheck cut = toolkit::ReadSummary(
+        std::string_view(reinterpret_cast<const char*>(data), size), cut_index, options);
+    check(cut.status == all.status, "a cut check gives status " + std::to_string(cut.status) +
+                                        ", the whole check " + std::to_string(all.status));
+    check(cut.problems.size() == all.problems.size(), "a cut check finds other problems");
+    for (std::size_t i = 0; i < cut.problems.size(); ++i)
+      check(cut.problems[i].offset == all.problems[i].offset &&
+                cut.problems[i].line == all.problems[i].line &&
+                cut.problems[i].column == all.problems[i].column &&
+                cut.problems[i].message == all.problems[i].message,
+            "a cut check places problem " + std::to_string(i) +
+                " elsewhere: " + cut.problems[i].message);
+  }
 
   if (status == 0) walk();
   TKCLOS(kSummaryChannel);

@@ -15,24 +15,6 @@ namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
-// The number of digits from p on. The bytes after the run must be readable
-// for 16 more.
-std::size_t DigitRun(const char* p) {
-#if defined(__SSE2__)
-  const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
-  for (std::size_t n = 0;; n += 16) {
-    const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n)), zero);
-    const unsigned digits =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d)));
-    if (digits != 0xFFFF) return n + static_cast<std::size_t>(__builtin_ctz(~digits));
-  }
-#else
-  std::size_t n = 0;
-  while (static_cast<unsigned char>(p[n] - '0') <= 9) ++n;
-  return n;
-#endif
-}
-
 // The next quote or opening bracket at or after i (n when there is none).
 std::size_t NextQuoteOrOpen(const char* s, std::size_t i, std::size_t n) {
 #if defined(__SSE2__)
@@ -60,40 +42,102 @@ std::size_t AfterString(const char* s, std::size_t i, std::size_t n) {
   return n;
 }
 
-// The end of a number of plain form at s[i] (one the rule checker accepts
-// without converting it: the JSON grammar, at most 32 characters, a magnitude
-// below 1e308 told from its digits and an exponent of at most three digits),
-// or i when it is not one.
-std::size_t PlainNumberAt(const char* s, std::size_t i) {
-  const char* p = s + i;
-  const char* q = p;
-  if (*q == '-') ++q;
-  std::size_t whole = 0;  // digits of a whole part other than 0
-  if (*q == '0') {
-    ++q;
-  } else {
-    whole = DigitRun(q);
-    if (whole == 0) return i;
-    q += whole;
+// Which of 64 bytes are digits, and which may stand in a number (digits,
+// ".", "e", "E", "+", "-"): a bit per byte, the first byte lowest.
+struct ByteClasses {
+  std::uint64_t digit = 0;
+  std::uint64_t number = 0;
+};
+
+ByteClasses Classify(const char* p) {
+  ByteClasses c;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), lower = _mm_set1_epi8(0x20),
+                point = _mm_set1_epi8('.'), e = _mm_set1_epi8('e'), plus = _mm_set1_epi8('+'),
+                minus = _mm_set1_epi8('-');
+  for (int k = 0; k < 4; ++k) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const __m128i d = _mm_sub_epi8(b, zero);
+    const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(d, nine), d);
+    const __m128i other = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(b, point), _mm_cmpeq_epi8(_mm_or_si128(b, lower), e)),
+        _mm_or_si128(_mm_cmpeq_epi8(b, plus), _mm_cmpeq_epi8(b, minus)));
+    const auto dm = static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(digit)));
+    const auto om = static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(other)));
+    c.digit |= dm << (16 * k);
+    c.number |= (dm | om) << (16 * k);
   }
-  if (*q == '.') {
-    const std::size_t n = DigitRun(++q);
-    if (n == 0) return i;
-    q += n;
+#else
+  for (int k = 0; k < 64; ++k) {
+    const char b = p[k];
+    const bool digit = static_cast<unsigned char>(b - '0') <= 9;
+    const bool other = b == '.' || (b | 0x20) == 'e' || b == '+' || b == '-';
+    c.digit |= std::uint64_t{digit} << k;
+    c.number |= std::uint64_t{digit || other} << k;
   }
-  long exponent = 0;
-  if ((*q | 0x20) == 'e') {
-    ++q;
-    const bool negative = *q == '-';
-    if (*q == '-' || *q == '+') ++q;
-    const std::size_t n = DigitRun(q);
-    if (n == 0 || n > 3) return i;
-    for (std::size_t k = 0; k < n; ++k) exponent = exponent * 10 + (q[k] - '0');
-    if (negative) exponent = -exponent;
-    q += n;
+#endif
+  return c;
+}
+
+// The byte classes of a piece, 64 bytes at a time, two blocks at hand so that
+// the 64 bits from any byte on can be had.
+class PieceClasses {
+ public:
+  explicit PieceClasses(const char* s) : s_(s) {}
+
+  // The classes of the 64 bytes from pos on.
+  ByteClasses from(std::size_t pos) {
+    const std::size_t block = pos >> 6;
+    if (block != block_) {
+      if (block == block_ + 1) {
+        low_ = high_;
+      } else {
+        low_ = Classify(s_ + 64 * block);
+      }
+      high_ = Classify(s_ + 64 * (block + 1));
+      block_ = block;
+    }
+    const unsigned shift = pos & 63;
+    if (shift == 0) return low_;
+    return {(low_.digit >> shift) | (high_.digit << (64 - shift)),
+            (low_.number >> shift) | (high_.number << (64 - shift))};
   }
-  if (q - p > 32 || static_cast<long>(whole) + exponent > 308) return i;
-  return i + static_cast<std::size_t>(q - p);
+
+ private:
+  const char* s_;
+  std::size_t block_ = ~std::size_t{0} - 1;
+  ByteClasses low_, high_;
+};
+
+unsigned TrailingZeros(std::uint64_t x) {
+  return x == 0 ? 64u : static_cast<unsigned>(__builtin_ctzll(x));
+}
+
+// The length of a number of plain form at s[k], given the classes of the
+// bytes from there on, or 0 when it is not one. Plain is what the rule
+// checker accepts without converting: the JSON grammar, at most 32
+// characters, and an exponent of at most two digits (so its magnitude is far
+// below 1e308).
+std::size_t PlainNumberAt(const char* s, std::size_t k, const ByteClasses& c) {
+  const std::size_t length = TrailingZeros(~c.number);
+  if (length > 32) return 0;
+  const char* p = s + k;
+  const unsigned sign = *p == '-';
+  const unsigned whole = TrailingZeros(~(c.digit >> sign));
+  if (whole == 0 || (p[sign] == '0' && whole > 1)) return 0;
+  unsigned at = sign + whole;
+  if (p[at] == '.') {
+    const unsigned fraction = TrailingZeros(~(c.digit >> (at + 1)));
+    if (fraction == 0) return 0;
+    at += 1 + fraction;
+  }
+  if ((p[at] | 0x20) == 'e') {
+    at += 1 + (p[at + 1] == '+' || p[at + 1] == '-');
+    const unsigned exponent = TrailingZeros(~(c.digit >> at));
+    if (exponent == 0 || exponent > 2) return 0;
+    at += exponent;
+  }
+  return at == length ? length : 0;
 }
 
 struct ArrayScan {
@@ -104,7 +148,8 @@ struct ArrayScan {
 
 // Whether the array opening at s[i] holds only plain numbers and null, and
 // closes before n.
-bool ScanArray(const char* s, std::size_t i, std::size_t n, ArrayScan& scan) {
+bool ScanArray(const char* s, std::size_t i, std::size_t n, PieceClasses& classes,
+               ArrayScan& scan) {
   std::size_t k = i + 1;
   auto skip_space = [&] {
     while (k < n && IsSpace(s[k])) ++k;
@@ -117,10 +162,10 @@ bool ScanArray(const char* s, std::size_t i, std::size_t n, ArrayScan& scan) {
       k += 4;
       scan.statuses = false;
     } else {
-      const std::size_t end = PlainNumberAt(s, k);
-      if (end == k || end > n) return false;
-      scan.statuses = scan.statuses && end == k + 1 && s[k] <= '3';
-      k = end;
+      const std::size_t length = PlainNumberAt(s, k, classes.from(k));
+      if (length == 0 || k + length > n) return false;
+      scan.statuses = scan.statuses && length == 1 && s[k] <= '3';
+      k += length;
     }
     ++scan.count;
     skip_space();
@@ -187,13 +232,14 @@ std::size_t LiftedPiece::lift(char* s, std::size_t size, std::uint64_t origin,
   if (min_bytes == 0) return size;
   std::size_t kept_from = 0;  // the bytes from here to i stay, moved down to w
   std::size_t w = 0;
+  PieceClasses classes(s);
   for (std::size_t i = NextQuoteOrOpen(s, 0, size); i < size; i = NextQuoteOrOpen(s, i, size)) {
     if (s[i] == '"') {
       i = AfterString(s, i, size);
       continue;
     }
     ArrayScan scan;
-    if (!ScanArray(s, i, size, scan) || scan.end - i < min_bytes ||
+    if (!ScanArray(s, i, size, classes, scan) || scan.end - i < min_bytes ||
         (!scan.statuses && MayBeStatuses(s, kept_from, i))) {
       ++i;
       continue;

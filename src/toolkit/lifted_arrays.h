@@ -21,6 +21,8 @@ namespace curvex::toolkit {
 
 // Arrays shorter than this stay in the piece: lifting them saves little.
 inline constexpr std::size_t kLiftArrayBytes = 256;
+// The bytes after a piece that the scan may read (and ignore).
+inline constexpr std::size_t kLiftPadding = 128;
 
 struct LiftedArray {
   std::size_t at = 0;       // its "[]" in the shortened piece
@@ -42,8 +44,8 @@ class LiftedPiece {
 
   // Lifts the arrays of at least `min_bytes` bytes from bytes[0, size), byte 0
   // being byte `origin` of the file, and moves the rest together. The bytes
-  // must be followed by at least 16 readable bytes. Returns the new size.
-  // `min_bytes` 0 lifts nothing.
+  // must be followed by at least kLiftPadding readable bytes. Returns the new
+  // size. `min_bytes` 0 lifts nothing.
   std::size_t lift(char* bytes, std::size_t size, std::uint64_t origin, std::size_t min_bytes);
 
  private:

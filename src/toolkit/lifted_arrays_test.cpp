@@ -17,7 +17,7 @@ struct Lifted {
 // closing bracket and padding.
 Lifted Lift(const std::string& piece, std::size_t min_bytes, std::uint64_t origin,
             LiftedPiece& lifted) {
-  std::string buffer = piece + "]" + std::string(64, ' ');
+  std::string buffer = piece + "]" + std::string(kLiftPadding, ' ');
   const std::size_t kept = lifted.lift(buffer.data(), piece.size(), origin, min_bytes);
   Lifted out{buffer.substr(0, kept), {}};
   for (std::size_t pos = 0; pos < kept; ++pos)
@@ -70,7 +70,9 @@ TEST(LiftedArrays, OnlyArraysNoRuleCanObjectToAreLifted) {
       {"[1", "[1", {}},
       // Numbers the rule checker would convert to learn whether they are in range.
       {"[1e1000]", "[1e1000]", {}},
-      {R"({"v": [1e307, 9.9e307, 0.5e308]})", R"({"v": []})", {3}},
+      {R"({"v": [1e99, -9.9E-99, 0.5e+07, 2e0]})", R"({"v": []})", {4}},
+      {R"({"v": [1e100]})", R"({"v": [1e100]})", {}},
+      {R"({"v": [1e307]})", R"({"v": [1e307]})", {}},
       {"[12e307]", "[12e307]", {}},
       {R"({"v": [10000000000000000000000000000000]})", R"({"v": []})", {1}},
       {"[100000000000000000000000000000000]", "[100000000000000000000000000000000]", {}},

@@ -91,19 +91,20 @@ struct PieceBuffer {
   int read(const SummarySource& source, std::uint64_t begin, std::uint64_t end,
            std::size_t lift_bytes) {
     const std::size_t n = static_cast<std::size_t>(end - begin);
-    bytes.resize(n + 2 + simdjson::SIMDJSON_PADDING);
+    bytes.resize(n + 2 + kPadding);
     bytes[0] = '[';
     std::size_t got = 0;
     if (int err = source.read_at(begin, bytes.data() + 1, n, got)) return err;
     if (got != n) return -1;
     bytes[n + 1] = ']';
-    std::memset(bytes.data() + n + 2, ' ', simdjson::SIMDJSON_PADDING);
+    std::memset(bytes.data() + n + 2, ' ', kPadding);
     const std::size_t kept = lifted.lift(bytes.data() + 1, n, begin, lift_bytes);
     bytes[kept + 1] = ']';
     std::memset(bytes.data() + kept + 2, ' ', n - kept);
     used = kept + 2;
     return 0;
   }
+  static constexpr std::size_t kPadding = std::max(simdjson::SIMDJSON_PADDING, kLiftPadding);
   const char* data() const { return bytes.data(); }
   std::size_t size() const { return used; }
   std::size_t capacity() const { return bytes.size(); }

@@ -9,7 +9,9 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <unordered_set>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "toolkit/json_syntax.h"
 #include "toolkit/property_table.h"
@@ -217,7 +219,6 @@ class RuleChecker::Walk {
     bool id_ok = false;
     bool text_ok = false;
     ArrayInfo arrays[kPointArrays];
-    std::vector<ProfileDraft> profiles;
   };
   struct PointsDraft : Draft<kPointArrays> {
     CurveDraft* curve = nullptr;
@@ -593,6 +594,7 @@ class RuleChecker::Walk {
     if (t != od::json_type::object)
       return wrong_type(v, "a curve must be an object, not " + std::string(TypeName(t)));
     CurveDraft d;
+    curve_profiles_.clear();
     d.at = at(v);
     od::object o;
     if (auto e = v.get_object().get(o)) return syntax(e, d.at);
@@ -646,9 +648,9 @@ class RuleChecker::Walk {
     return value_array(x, key, k == kStatus, p.curve->arrays[k]);
   }
 
-  bool curve_properties(std::string_view, od::value& v, CurveDraft& d) {
+  bool curve_properties(std::string_view, od::value& v, CurveDraft&) {
     return each_element(v, "\"properties\" must be an array",
-                        [&](od::value& x) { return property(x, d); });
+                        [&](od::value& x) { return property(x); });
   }
 
   // The checks that need the whole curve: lengths and repeated profiles.
@@ -678,24 +680,42 @@ class RuleChecker::Walk {
     c.status = d.arrays[kStatus].span;
     c.profile_count = static_cast<std::uint32_t>(result_->profiles.size() - c.first_profile);
 
-    std::unordered_set<std::string> keys;
-    for (std::size_t i = 0; i < d.profiles.size(); ++i) {
-      const ProfileDraft& p = d.profiles[i];
+    const std::vector<ProfileDraft>& profiles = curve_profiles_;
+    mark_repeated_profiles(c.first_profile);
+    for (std::size_t i = 0; i < profiles.size(); ++i) {
+      const ProfileDraft& p = profiles[i];
       const ProfileEntry& e = result_->profiles[c.first_profile + i];
       if (reference && p.values.present && p.values.count != reference->count)
         rule(p.values.at, "\"values\" of " + std::string(e.name.cut()) + " " +
                               std::string(e.phase.cut()) + " has " +
                               Counted(p.values.count, "value") + ", the curve has " +
                               Counted(reference->count, "point"));
-      if (!p.keyed) continue;
-      std::string key = std::string(e.name.cut()) + "\n" + std::string(e.phase.cut()) + "\n" +
-                        std::string(e.basis.cut());
-      if (!keys.insert(key).second) {
+      if (repeated_[i]) {
         std::string what = std::string(e.name.cut()) + " " + std::string(e.phase.cut());
         if (!e.basis.blank()) what += " " + std::string(e.basis.cut());
         rule(p.at, "property " + what + " appears twice in this curve");
       }
     }
+  }
+
+  // Marks in repeated_ the keyed profiles of the curve whose name, phase and
+  // basis an earlier one has. Sorting keeps this in n log n for curves of
+  // many profiles, and the vectors are kept from curve to curve.
+  void mark_repeated_profiles(std::uint32_t first) {
+    const std::vector<ProfileDraft>& profiles = curve_profiles_;
+    repeated_.assign(profiles.size(), 0);
+    order_.clear();
+    for (std::uint32_t i = 0; i < profiles.size(); ++i)
+      if (profiles[i].keyed) order_.push_back(i);
+    auto key = [&](std::uint32_t i) {
+      const ProfileEntry& e = result_->profiles[first + i];
+      return std::make_tuple(e.name.view(), e.phase.view(), e.basis.view());
+    };
+    std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return std::make_pair(key(a), a) < std::make_pair(key(b), b);
+    });
+    for (std::size_t k = 1; k < order_.size(); ++k)
+      if (key(order_[k]) == key(order_[k - 1])) repeated_[order_[k]] = 1;
   }
 
   // An array of values (numbers or null) or of point statuses (0 to 3).
@@ -771,7 +791,7 @@ class RuleChecker::Walk {
 
   // Property profiles.
 
-  bool property(od::value& v, CurveDraft& d) {
+  bool property(od::value& v) {
     od::json_type t;
     if (!type_of(v, t)) return false;
     if (t != od::json_type::object)
@@ -797,7 +817,7 @@ class RuleChecker::Walk {
     p.keyed = p.name_ok && p.phase_ok && p.basis_ok;
     entry.values = p.values.span;
     result_->profiles.push_back(entry);
-    d.profiles.push_back(std::move(p));
+    curve_profiles_.push_back(p);
     return true;
   }
 
@@ -820,6 +840,12 @@ class RuleChecker::Walk {
   const char* base_ = nullptr;
   std::uint64_t origin_ = 0;
   const LiftedPiece* lifted_ = nullptr;
+  // The profiles of the curve being read (curves do not nest), and what
+  // finish_curve needs to find repeated ones: kept so as not to allocate
+  // for every curve.
+  std::vector<ProfileDraft> curve_profiles_;
+  std::vector<std::uint32_t> order_;
+  std::vector<char> repeated_;
   std::uint64_t end_ = 0;  // where the piece ends in the file
   std::int32_t depth_ = 0;
   PieceResult* result_ = nullptr;
