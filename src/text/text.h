@@ -6,23 +6,39 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace curvex {
 
+// The length of s without its trailing blanks. Eight at a time where it can:
+// a 128-character block id is mostly blanks, and the dialogue looks every
+// block up each time it lists them.
+constexpr std::size_t trimmed_length(std::string_view s) {
+  std::size_t n = s.size();
+  if (!std::is_constant_evaluated()) {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020u;
+    for (std::uint64_t word = 0; n >= 8; n -= 8) {
+      std::memcpy(&word, s.data() + n - 8, 8);
+      if (word != kBlanks) break;
+    }
+  }
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return n;
+}
+
 // Length without trailing blanks, at least 1.
 constexpr std::size_t text_length(std::string_view s) {
-  std::size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
+  const std::size_t n = trimmed_length(s);
   return n == 0 ? 1 : n;
 }
 
 // The text without its trailing blanks; an all-blank (or empty) text gives one blank.
 constexpr std::string_view cut(std::string_view s) {
-  std::size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
+  const std::size_t n = trimmed_length(s);
   return n == 0 ? std::string_view(" ", 1) : s.substr(0, n);
 }
 
@@ -34,10 +50,7 @@ constexpr bool is_blank(std::string_view s) {
 
 // Equal when they differ only by trailing blanks.
 constexpr bool same_text(std::string_view a, std::string_view b) {
-  std::size_t na = a.size(), nb = b.size();
-  while (na > 0 && a[na - 1] == ' ') --na;
-  while (nb > 0 && b[nb - 1] == ' ') --nb;
-  return a.substr(0, na) == b.substr(0, nb);
+  return a.substr(0, trimmed_length(a)) == b.substr(0, trimmed_length(b));
 }
 
 // Upper-cases the ASCII letters in place (the same rule as the toolkit's TKUPPR).
@@ -107,6 +120,8 @@ struct Text {
 
 template <std::size_t N, std::size_t M>
 constexpr bool operator==(const Text<N>& a, const Text<M>& b) {
+  // Texts of one length are padded alike: equal when every character is.
+  if constexpr (N == M) return a.view() == b.view();
   return same_text(a.view(), b.view());
 }
 template <std::size_t N>

@@ -78,6 +78,16 @@ TEST(FixedWidthText, LengthAndCutAreWithoutTrailingBlanksAndAtLeastOne) {
     EXPECT_EQ(text_length(c.text), c.length) << '"' << c.text << '"';
     EXPECT_EQ(cut(c.text), c.cut) << '"' << c.text << '"';
   }
+  // Every length of text before every run of blanks, across words of eight.
+  for (std::size_t length = 0; length <= 20; ++length)
+    for (std::size_t blanks = 0; blanks <= 20; ++blanks) {
+      std::string text(length, 'x');
+      if (length > 0) text[0] = ' ';  // leading and inner blanks stay
+      if (length > 2) text[length / 2] = ' ';
+      text += std::string(blanks, ' ');
+      EXPECT_EQ(text_length(text), length > 1 ? length : 1) << '"' << text << '"';
+      EXPECT_EQ(cut(text), length > 1 ? text.substr(0, length) : " ") << '"' << text << '"';
+    }
   Text<8> blank;
   EXPECT_EQ(blank.length(), 1u);
   EXPECT_EQ(blank.cut(), " ");

@@ -33,7 +33,7 @@ bool SummaryIndex::add_curve_address(std::size_t block, std::size_t curve) {
 }
 
 const BlockEntry* SummaryIndex::find_block(std::string_view id) const {
-  auto it = block_lookup_.find(std::string(cut(id)));
+  auto it = block_lookup_.find(cut(id));
   return it == block_lookup_.end() ? nullptr : &blocks[it->second];
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -77,7 +78,13 @@ class SummaryIndex {
   static std::string curve_key(std::string_view block_id, std::string_view column,
                                std::string_view kind, std::int64_t id);
 
-  std::unordered_map<std::string, std::uint32_t> block_lookup_;
+  // Looked up by a view, so that finding a block allocates nothing: the
+  // dialogue counts the curves of every block each time it lists them.
+  struct ViewHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::uint32_t, ViewHash, std::equal_to<>> block_lookup_;
   std::unordered_map<std::string, std::uint32_t> curve_lookup_;
 };
 
