@@ -34,8 +34,16 @@ TEST(LiftedArrays, OnlyArraysNoRuleCanObjectToAreLifted) {
   const Case cases[] = {
       {R"({"values": [1.5, -2e3, null, 0, -0.25E-07]})", R"({"values": []})", {5}},
       {"[ 1 ,\n\t2\r\n]", "[]", {2}},
-      {"[1,\x0B" "2]", "[1,\x0B" "2]", {}},
-      {"[1,\x01" "2]", "[1,\x01" "2]", {}},
+      {"[1,\x0B"
+       "2]",
+       "[1,\x0B"
+       "2]",
+       {}},
+      {"[1,\x01"
+       "2]",
+       "[1,\x01"
+       "2]",
+       {}},
       // Where the member's name cannot be seen, the array may be statuses.
       {"[1, 2.5]", "[1, 2.5]", {}},
       // Point statuses are the digits 0 to 3 alone.
@@ -91,8 +99,8 @@ TEST(LiftedArrays, OnlyArraysNoRuleCanObjectToAreLifted) {
 // An array of 60 numbers of every form and length, which crosses many
 // blocks of 64 bytes at every place within an element.
 std::string LongArray() {
-  const char* const forms[] = {"0", "-0.5", "12.25e-3", "1E+07", "-987654321.123456789", "null",
-                               "3", "4.5e1", "0.000001", "-17"};
+  const char* const forms[] = {"0",    "-0.5", "12.25e-3", "1E+07",    "-987654321.123456789",
+                               "null", "3",    "4.5e1",    "0.000001", "-17"};
   std::string a = "[";
   for (int k = 0; k < 60; ++k) a += std::string(k ? (k % 7 ? ", " : ",\n ") : "") + forms[k % 10];
   return a + "]";

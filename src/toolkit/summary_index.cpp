@@ -18,6 +18,15 @@ std::string SummaryIndex::curve_key(std::string_view block_id, std::string_view 
   return key;
 }
 
+void SummaryIndex::reserve(std::size_t block_count, std::size_t curve_count,
+                           std::size_t profile_count) {
+  blocks.reserve(block_count);
+  curves.reserve(curve_count);
+  profiles.reserve(profile_count);
+  block_lookup_.reserve(block_count);
+  curve_lookup_.reserve(curve_count);
+}
+
 bool SummaryIndex::add_block_id(std::size_t block) {
   return block_lookup_
       .emplace(std::string(blocks[block].id.cut()), static_cast<std::uint32_t>(block))

@@ -59,6 +59,10 @@ class SummaryIndex {
 
   void clear();
 
+  // Room for the blocks, curves and profiles of a whole file, so that the
+  // merge of its pieces does not grow the index step by step.
+  void reserve(std::size_t block_count, std::size_t curve_count, std::size_t profile_count);
+
   // Registers the block last pushed; false when a block of the same id (trailing
   // blanks ignored) is registered already.
   bool add_block_id(std::size_t block);

@@ -186,7 +186,13 @@ class Cutter {
   int byte(std::uint64_t pos) {
     if (pos >= size_) return -1;
     if (pos < window_at_ || pos >= window_at_ + window_.size()) {
-      window_.resize(std::min<std::uint64_t>(kWindow, size_ - pos));
+      // The walk mostly jumps from bracket to bracket and needs a few bytes
+      // at each; where it reads on (a long value between brackets) the
+      // window grows.
+      const bool reading_on = !window_.empty() && pos == window_at_ + window_.size();
+      const std::size_t wanted =
+          reading_on ? std::min(2 * window_.size(), kLargestWindow) : kWindow;
+      window_.resize(std::min<std::uint64_t>(wanted, size_ - pos));
       std::size_t got = 0;
       if (int err = source_.read_at(pos, window_.data(), window_.size(), got)) {
         error_ = err;
@@ -358,7 +364,8 @@ class Cutter {
     return false;
   }
 
-  static constexpr std::size_t kWindow = 64 * 1024;
+  static constexpr std::size_t kWindow = 512;
+  static constexpr std::size_t kLargestWindow = 64 * 1024;
   static constexpr std::size_t kReadBytes = 64 * 1024;
 
   const SummarySource& source_;

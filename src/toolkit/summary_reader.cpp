@@ -208,6 +208,13 @@ class FileCheck {
     });
     workers.clear();
 
+    std::size_t blocks = 0, curves = 0, profiles = 0;
+    for (const PieceResult& r : results) {
+      blocks += r.blocks.size();
+      curves += r.curves.size();
+      profiles += r.profiles.size();
+    }
+    index_.reserve(blocks, curves, profiles);
     RootMembersSeen seen;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
       const SummaryPiece& piece = pieces[i];
