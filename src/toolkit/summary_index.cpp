@@ -42,8 +42,17 @@ bool SummaryIndex::add_curve_address(std::size_t block, std::size_t curve) {
 }
 
 const BlockEntry* SummaryIndex::find_block(std::string_view id) const {
-  auto it = block_lookup_.find(cut(id));
-  return it == block_lookup_.end() ? nullptr : &blocks[it->second];
+  const std::string_view key = cut(id);
+  // Ids are unique among the blocks of a checked file.
+  for (std::size_t k : {last_found_ + 1, std::size_t{0}})
+    if (k < blocks.size() && blocks[k].id.cut() == key) {
+      last_found_ = k;
+      return &blocks[k];
+    }
+  auto it = block_lookup_.find(key);
+  if (it == block_lookup_.end()) return nullptr;
+  last_found_ = it->second;
+  return &blocks[it->second];
 }
 
 const CurveEntry* SummaryIndex::find_curve(std::string_view block_id, std::string_view column,

@@ -89,6 +89,10 @@ class SummaryIndex {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, std::uint32_t, ViewHash, std::equal_to<>> block_lookup_;
+  // The block found last: the dialogue asks for the blocks in file order, so
+  // the next one is tried before the table (whose entries lie scattered in
+  // memory). Only the thread that runs the toolkit's routines finds blocks.
+  mutable std::size_t last_found_ = 0;
   std::unordered_map<std::string, std::uint32_t> curve_lookup_;
 };
 
