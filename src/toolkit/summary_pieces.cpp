@@ -234,7 +234,11 @@ class Cutter {
       skip_space();
       if (key == "blocks" && byte(pos_) == '[') {
         plan.pieces.push_back({SummaryPiece::Kind::kBlocksOpen, key, pos_, pos_, {}});
-        if (!elements(key, plan)) return plan;
+        if (!elements(key, plan)) {
+          plan.broken_blocks = !error_ && !short_;
+          plan.broken_at = pos_;
+          return plan;
+        }
       } else {
         const std::uint64_t begin = pos_;
         if (!value()) return plan;
@@ -291,9 +295,16 @@ class Cutter {
       plan.pieces.back().blocks = std::move(blocks);
       blocks.clear();
     };
+    // Where the outline breaks, the blocks before it stay cut, and pos_ is
+    // left where the block or separator that breaks it begins.
+    auto broken = [&](std::uint64_t at) {
+      if (group) push_group();
+      pos_ = at;
+      return false;
+    };
     for (;;) {
       const std::uint64_t begin = pos_;
-      if (!value()) return false;
+      if (!value()) return broken(begin);
       if (group && pos_ - group_begin <= options_.piece_bytes) {
         group_end = pos_;
       } else {
@@ -310,7 +321,7 @@ class Cutter {
         push_group();
         return true;
       }
-      if (c != ',') return false;
+      if (c != ',') return broken(pos_);
       ++pos_;
       skip_space();
     }

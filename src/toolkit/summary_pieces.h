@@ -52,6 +52,12 @@ struct PiecePlan {
   int error = 0;           // kReadFailed: the system's error number, 0 when it ended early
   std::uint64_t open = 0;  // the object's "{"
   std::vector<SummaryPiece> pieces;
+  // kNoOutline, where the outline breaks among the blocks (a file cut short,
+  // a block left open): the pieces before the block that breaks it are those
+  // of a file that goes on, and the file is not JSON from `broken_at` on, if
+  // not before.
+  bool broken_blocks = false;
+  std::uint64_t broken_at = 0;
 };
 
 struct CutOptions {

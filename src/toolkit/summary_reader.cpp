@@ -130,7 +130,7 @@ class FileCheck {
         in_pieces(plan);
         break;
       case PiecePlan::Outcome::kNoOutline:
-        whole();
+        if (!plan.broken_blocks || !up_to_fault(plan)) whole();
         break;
       case PiecePlan::Outcome::kReadFailed:
         read_failed(plan.error);
@@ -175,7 +175,36 @@ class FileCheck {
     take(result);
   }
 
-  void in_pieces(const PiecePlan& plan) {
+  // A file whose outline breaks among its blocks (cut short, or a block left
+  // open) is checked in pieces up to its first fault, which the syntax check
+  // finds without holding the file: what lies beyond the fault is never
+  // needed, and so no piece reaches past it. False when no fault is found.
+  bool up_to_fault(PiecePlan& plan) {
+    known_fault_ = FindSyntaxFault(source_, start_);
+    if (!known_fault_) return false;
+    const std::uint64_t end = std::min(source_.size(), start_ + known_fault_->offset + 1);
+    std::vector<SummaryPiece>& pieces = plan.pieces;
+    if (plan.broken_at < end)
+      pieces.push_back(
+          {SummaryPiece::Kind::kBlocks, "blocks", plan.broken_at, end, {{plan.broken_at, end}}});
+    std::erase_if(pieces, [&](const SummaryPiece& p) { return p.begin > end; });
+    for (SummaryPiece& p : pieces) {
+      p.end = std::min(p.end, end);
+      std::erase_if(p.blocks, [&](const auto& b) { return b.first > end; });
+      for (auto& b : p.blocks) b.second = std::min(b.second, end);
+    }
+    in_pieces(plan, false);
+    if (!syntax_) {
+      syntax_ = true;
+      syntax_at_ = start_ + known_fault_->offset;
+      syntax_message_ = known_fault_->message;
+    }
+    return true;
+  }
+
+  // `whole_file`: the pieces are the whole file, so the members its object
+  // lacks can be told.
+  void in_pieces(const PiecePlan& plan, bool whole_file = true) {
     const std::vector<SummaryPiece>& pieces = plan.pieces;
     std::vector<PieceResult> results(pieces.size());
     std::vector<int> errors(pieces.size(), 0);
@@ -227,7 +256,7 @@ class FileCheck {
       results[i] = PieceResult();
       if (!go_on) return;
     }
-    AddMissingRootMembers(seen, plan.open, problems_);
+    if (whole_file) AddMissingRootMembers(seen, plan.open, problems_);
   }
 
   // A group of blocks that is not JSON, checked again a block at a time up to
@@ -268,7 +297,10 @@ class FileCheck {
       SummaryProblem p;
       p.syntax = true;
       std::optional<SyntaxFault> fault;
-      if (!read_error_ && !ended_early_) fault = FindSyntaxFault(source_, start_);
+      if (known_fault_)
+        fault = known_fault_;
+      else if (!read_error_ && !ended_early_)
+        fault = FindSyntaxFault(source_, start_);
       if (fault) {
         p.offset = start_ + fault->offset;
         p.message = "not JSON: " + fault->message;
@@ -328,6 +360,7 @@ class FileCheck {
   CheckOptions options_;
   std::vector<SummaryProblem> problems_;
   std::optional<SummaryBytes> whole_;
+  std::optional<SyntaxFault> known_fault_;
   bool syntax_ = false;
   std::uint64_t syntax_at_ = 0;
   std::string syntax_message_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -221,6 +222,56 @@ TEST(SummaryReader, TheRulesOfEveryPieceAreReportedUpToTheFirstSyntaxFault) {
   EXPECT_EQ(check.problems[1].line, 9u);
   EXPECT_TRUE(check.problems[1].syntax);
   EXPECT_TRUE(index.blocks.empty());
+}
+
+// A source that remembers the most bytes asked for at once.
+class WatchedSource : public MemorySource {
+ public:
+  using MemorySource::MemorySource;
+  int read_at(std::uint64_t offset, char* buffer, std::size_t size,
+              std::size_t& got) const override {
+    largest = std::max(largest, size);
+    return MemorySource::read_at(offset, buffer, size, got);
+  }
+  mutable std::size_t largest = 0;
+};
+
+TEST(SummaryReader, AFileCutShortIsCheckedInPiecesUpToWhereItEnds) {
+  Planted file(16000);
+  file.blocks[2] = Planted::Block("B2", "1e999");
+  std::string text = file.text();
+  // Cut inside block 15000, on line 15003, within its id: the string left open
+  // at column 10 is the fault.
+  text.resize(text.find(R"({"id": "B15000")") + 12);
+  WatchedSource source(text);
+  SummaryIndex index;
+  const SummaryCheck check = ReadSummary(source, index, CheckOptions{4, 2000, 4096});
+  EXPECT_EQ(check.status, kSummaryNotJson);
+  ASSERT_EQ(check.problems.size(), 2u);
+  EXPECT_EQ(check.problems[0].line, 5u);
+  EXPECT_EQ(check.problems[0].message, "number 1e999 is out of range");
+  EXPECT_EQ(check.problems[1].line, 15003u);
+  EXPECT_EQ(check.problems[1].column, 10u);
+  EXPECT_TRUE(check.problems[1].syntax);
+  // Never the whole file at once: pieces, chunks, and the windows of the
+  // syntax check and of the count of lines.
+  EXPECT_LE(source.largest, std::size_t{1} << 20);
+  EXPECT_GT(text.size(), 3 * source.largest);
+}
+
+TEST(SummaryReader, AFileCutShortAnywhereGivesTheSameProblemsWhateverTheCut) {
+  Planted file(6);
+  file.blocks[1] = Planted::Block("B1", "1e999");
+  file.blocks[4] = Planted::Block("B0");
+  const std::string text = file.text();
+  const std::vector<CheckOptions> cuts = {
+      {1, 1, 1, 1}, {3, 90, 7, kLiftArrayBytes}, {8, 700, 64, 0}};
+  for (std::size_t length = 0; length < text.size(); length += 7) {
+    const std::string cut = text.substr(0, length);
+    SCOPED_TRACE("the first " + std::to_string(length) + " bytes");
+    const std::string reference = Check(cut, Reference());
+    for (const CheckOptions& o : cuts) ASSERT_EQ(Check(cut, o), reference);
+  }
 }
 
 // Numbers are checked by their form; those whose form cannot tell are
