@@ -105,10 +105,12 @@ std::string ErrorText(int error);
 // one), at least 1.
 unsigned ProcessorsAvailable();
 
-// Before threads that allocate are started: keeps the memory allocator from
-// reserving address space per thread (with the C library that does, each
-// thread's own heap reserves 64 MB, which a limit on address space, as from
-// ulimit -v, soon runs out of). Does nothing where there is no such cost.
+// Before threads that allocate are started: under a limit on address space
+// (as from ulimit -v), keeps the memory allocator from reserving it per
+// thread (with the C library that does, each thread's own heap reserves
+// 64 MB, which such a limit soon runs out of). Without a limit the threads
+// keep heaps of their own, so that they do not queue for a shared one. Does
+// nothing where there is no such cost.
 void ShareAllocatorAmongThreads();
 
 }  // namespace curvex::platform

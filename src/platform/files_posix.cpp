@@ -6,6 +6,7 @@
 #endif
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,7 +154,11 @@ std::string ErrorText(int error) { return std::strerror(error); }
 
 void ShareAllocatorAmongThreads() {
 #if defined(__GLIBC__) && defined(M_ARENA_MAX)
-  static const bool done = [] { return ::mallopt(M_ARENA_MAX, 2) == 1; }();
+  static const bool done = [] {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur == RLIM_INFINITY) return true;
+    return ::mallopt(M_ARENA_MAX, 2) == 1;
+  }();
   (void)done;
 #endif
 }
