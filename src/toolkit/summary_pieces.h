@@ -22,7 +22,10 @@ namespace curvex::toolkit {
 
 // The most bytes of the file one group of blocks holds (a single block may be
 // larger). The reader's index of a piece takes up to six times its bytes.
-inline constexpr std::uint64_t kPieceBytes = 1u << 20;
+// Small enough for a piece to stay in a processor's own cache while it is
+// read, checked and its arrays lifted: with groups of 1 MiB the check of a
+// 500 MB file took a third longer.
+inline constexpr std::uint64_t kPieceBytes = 64u << 10;
 // The bytes of the file read at a time while it is cut.
 inline constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
 
