@@ -93,10 +93,13 @@ void Console::watched(std::string_view text) {
 }
 
 void Console::write(std::string_view layout, std::initializer_list<Value> values) {
-  const std::string records = render_layout(layout, values);
-  out() << records;
+  // Rendered into a buffer kept from record to record: tables write
+  // thousands of them.
+  records_.clear();
+  render_layout(records_, layout, std::span<const Value>(values.begin(), values.size()));
+  out() << records_;
   // A record left open is a prompt: the user must see it before typing.
-  if (records.empty() || records.back() != '\n') out().flush();
+  if (records_.empty() || records_.back() != '\n') out().flush();
 }
 
 void Console::message(std::initializer_list<Value> items) { out() << render_message(items); }

@@ -137,6 +137,7 @@ class Console {
   std::ostream* out_;
   std::ostream* err_;
   bool ended_ = false;
+  std::string records_;  // the records being written
   // While a hook is plugged in: output passes through a watch on its way to out_.
   ConsoleHook* hook_ = nullptr;
   std::unique_ptr<Watch> watch_;

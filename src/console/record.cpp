@@ -243,17 +243,24 @@ struct LayoutTextHash {
   }
 };
 
-// Layouts are parsed once; the program uses a few dozen distinct ones.
-std::shared_ptr<const Layout> cached_layout(std::string_view text) {
+// Layouts are parsed once; the program uses a few dozen distinct ones. The
+// layout used last is tried first: a table writes one layout row after row.
+// The layout returned stays until the next call.
+const Layout* cached_layout(std::string_view text) {
   thread_local std::unordered_map<std::string, std::shared_ptr<const Layout>, LayoutTextHash,
                                   std::equal_to<>>
       cache;
+  thread_local std::string last_text;
+  thread_local std::shared_ptr<const Layout> last;
+  if (last && text == last_text) return last.get();
   auto found = cache.find(text);
-  if (found != cache.end()) return found->second;
-  if (cache.size() >= kMaxCachedLayouts) cache.clear();
-  auto layout = parse_layout(text);
-  cache.emplace(std::string(text), layout);
-  return layout;
+  if (found == cache.end()) {
+    if (cache.size() >= kMaxCachedLayouts) cache.clear();
+    found = cache.emplace(std::string(text), parse_layout(text)).first;
+  }
+  last_text = text;
+  last = found->second;
+  return last.get();
 }
 
 std::string shortest_text(double v) {
@@ -356,21 +363,30 @@ std::string bad_layout(std::string_view layout) {
 
 }  // namespace
 
-std::string render_layout(std::string_view layout_text, std::span<const Value> values) {
-  std::shared_ptr<const Layout> layout = cached_layout(layout_text);
-  if (layout->bad) return bad_layout(layout_text);
+void render_layout(std::string& out, std::string_view layout_text, std::span<const Value> values) {
+  const Layout* layout = cached_layout(layout_text);
+  const std::size_t start = out.size();
+  auto bad = [&] {
+    out.resize(start);
+    out += bad_layout(layout_text);
+  };
+  if (layout->bad) return bad();
   // More values than the layout can ever take: the layout cannot serve them.
-  if (!values.empty() && !layout->any_field) return bad_layout(layout_text);
-  std::string out;
+  if (!values.empty() && !layout->any_field) return bad();
   Renderer r(values, out);
   if (r.run(layout->items, 0)) {
     while (r.values_left()) {
-      if (!layout->reversion_field) return bad_layout(layout_text);
+      if (!layout->reversion_field) return bad();
       out += '\n';
       if (!r.run(layout->items, layout->reversion)) break;
     }
   }
   if (!layout->dollar) out += '\n';
+}
+
+std::string render_layout(std::string_view layout_text, std::span<const Value> values) {
+  std::string out;
+  render_layout(out, layout_text, values);
   return out;
 }
 

@@ -66,6 +66,8 @@ struct Value {
 // the last one when the layout ends in $. A malformed layout never crashes: it
 // renders as one record that names it ("*** bad layout: ...").
 std::string render_layout(std::string_view layout, std::span<const Value> values);
+// The same records added to the end of `out`.
+void render_layout(std::string& out, std::string_view layout, std::span<const Value> values);
 inline std::string render_layout(std::string_view layout,
                                  std::initializer_list<Value> values = {}) {
   return render_layout(layout, std::span<const Value>(values.begin(), values.size()));

@@ -42,14 +42,17 @@ bool SummaryIndex::add_curve_address(std::size_t block, std::size_t curve) {
 }
 
 const BlockEntry* SummaryIndex::find_block(std::string_view id) const {
-  const std::string_view key = cut(id);
-  // Ids are unique among the blocks of a checked file.
+  // Ids are unique among the blocks of a checked file. An id of the ids'
+  // width compares whole, blanks and all.
+  auto same = [&](const BlockEntry& b) {
+    return id.size() == b.id.view().size() ? id == b.id.view() : b.id.cut() == cut(id);
+  };
   for (std::size_t k : {last_found_ + 1, std::size_t{0}})
-    if (k < blocks.size() && blocks[k].id.cut() == key) {
+    if (k < blocks.size() && same(blocks[k])) {
       last_found_ = k;
       return &blocks[k];
     }
-  auto it = block_lookup_.find(key);
+  auto it = block_lookup_.find(cut(id));
   if (it == block_lookup_.end()) return nullptr;
   last_found_ = it->second;
   return &blocks[it->second];
