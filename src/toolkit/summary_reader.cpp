@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -400,23 +401,82 @@ SummaryCheck CheckSummaryFile(const std::string& name, FileSource& file, Summary
   return ReadSummary(file, index, options);
 }
 
+// Reads the values of a checked array of numbers and null in one pass, as
+// the JSON reader would give them; false where the pass cannot tell (a number
+// beyond the range of a double, say), which the JSON reader then reads.
+template <class T, class Null>
+bool ReadPlainArray(std::string_view text, std::size_t limit, std::span<T> out, std::size_t& count,
+                    Null&& null_value) {
+  count = 0;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  auto skip_space = [&] {
+    while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+  };
+  if (p == end || *p++ != '[') return false;
+  skip_space();
+  if (p < end && *p == ']') return true;
+  while (count < limit) {
+    if (p < end && *p == 'n') {
+      if (end - p < 4 || std::string_view(p, 4) != "null" || !null_value(out[count])) return false;
+      p += 4;
+    } else {
+      auto [next, error] = std::from_chars(p, end, out[count]);
+      if (error != std::errc() || next == p) return false;
+      p = next;
+    }
+    ++count;
+    skip_space();
+    if (p < end && *p == ']') return true;
+    if (p == end || *p++ != ',') return false;
+    skip_space();
+  }
+  return true;
+}
+
 struct ArrayReader::Parser {
   od::parser parser;
   std::string bytes;
 
-  // Reads the span again, checks that it is what was checked, and calls
-  // f(value, i) for its first `limit` elements; `count` is how many.
-  template <class F>
-  ArrayRead read(const SummarySource& source, ValueSpan span, std::size_t limit, std::size_t& count,
-                 F&& f) {
-    count = 0;
-    if (limit == 0 || span.end <= span.begin) return ArrayRead::kRead;
+  // Reads the span again and checks that it is what was checked; false when
+  // it is not (`result` says why).
+  bool fetch(const SummarySource& source, ValueSpan span, ArrayRead& result) {
     const std::size_t n = static_cast<std::size_t>(span.end - span.begin);
     bytes.resize(n + simdjson::SIMDJSON_PADDING);
     std::size_t got = 0;
-    if (source.read_at(span.begin, bytes.data(), n, got) != 0) return ArrayRead::kFailed;
-    if (got != n || XXH3_64bits(bytes.data(), n) != span.checksum) return ArrayRead::kChanged;
+    if (source.read_at(span.begin, bytes.data(), n, got) != 0) {
+      result = ArrayRead::kFailed;
+      return false;
+    }
+    if (got != n || XXH3_64bits(bytes.data(), n) != span.checksum) {
+      result = ArrayRead::kChanged;
+      return false;
+    }
     std::memset(bytes.data() + n, ' ', simdjson::SIMDJSON_PADDING);
+    return true;
+  }
+
+  // The values of the span, read in one pass where it can be, else by the
+  // JSON reader.
+  template <class T, class Null, class F>
+  ArrayRead read_plain(const SummarySource& source, ValueSpan span, std::span<T> out,
+                       std::size_t& count, Null&& null_value, F&& f) {
+    count = 0;
+    if (out.empty() || span.end <= span.begin) return ArrayRead::kRead;
+    ArrayRead result = ArrayRead::kRead;
+    if (!fetch(source, span, result)) return result;
+    const std::string_view text(bytes.data(), static_cast<std::size_t>(span.end - span.begin));
+    if (ReadPlainArray(text, out.size(), out, count, null_value)) return ArrayRead::kRead;
+    return parse(text.size(), out.size(), count, f);
+  }
+
+  // Reads the span again, checks that it is what was checked, and calls
+  // f(value, i) for its first `limit` elements; `count` is how many.
+  // The first `limit` values of the bytes fetched, `n` of them, by the JSON
+  // reader: f(value, i) for each.
+  template <class F>
+  ArrayRead parse(std::size_t n, std::size_t limit, std::size_t& count, F&& f) {
+    count = 0;
     simdjson::padded_string_view view(bytes.data(), n, bytes.size());
     od::document doc;
     if (auto e = parser.iterate(view).get(doc)) {
@@ -440,20 +500,26 @@ ArrayReader::~ArrayReader() = default;
 
 ArrayRead ArrayReader::numbers(const SummarySource& source, ValueSpan span, std::span<double> out,
                                std::size_t& count) {
-  return parser_->read(source, span, out.size(), count, [&](od::value& v, std::size_t i) {
-    bool is_null = false;
-    if (!v.is_null().get(is_null) && is_null) {
-      out[i] = std::numeric_limits<double>::quiet_NaN();
-      return true;
-    }
-    return !v.get_double().get(out[i]);
-  });
+  auto null_value = [](double& x) {
+    x = std::numeric_limits<double>::quiet_NaN();
+    return true;
+  };
+  return parser_->read_plain(source, span, out, count, null_value,
+                             [&](od::value& v, std::size_t i) {
+                               bool is_null = false;
+                               if (!v.is_null().get(is_null) && is_null) {
+                                 out[i] = std::numeric_limits<double>::quiet_NaN();
+                                 return true;
+                               }
+                               return !v.get_double().get(out[i]);
+                             });
 }
 
 ArrayRead ArrayReader::integers(const SummarySource& source, ValueSpan span,
                                 std::span<std::int64_t> out, std::size_t& count) {
-  return parser_->read(source, span, out.size(), count,
-                       [&](od::value& v, std::size_t i) { return !v.get_int64().get(out[i]); });
+  return parser_->read_plain(
+      source, span, out, count, [](std::int64_t&) { return false; },
+      [&](od::value& v, std::size_t i) { return !v.get_int64().get(out[i]); });
 }
 
 }  // namespace curvex::toolkit

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -315,6 +317,49 @@ TEST(SummaryReader, NumbersAreJudgedByGrammarAndRange) {
     ASSERT_EQ(check.problems.size(), 1u);
     EXPECT_EQ(check.problems[0].message, c.problem);
     EXPECT_EQ(check.problems[0].line, 3u);  // block 0
+  }
+}
+
+// Every value as the JSON reader gives it (the nearest double, null as NaN),
+// whichever way the array is read: blanks, nulls and numbers the one-pass
+// read leaves to the JSON reader.
+TEST(ArrayReader, ReadsEveryNumberToTheNearestDouble) {
+  struct Case {
+    const char* values;
+    std::vector<double> expected;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      {"[300.5, 290]", {300.5, 290}},
+      {"[0.1, -0.0, 1E+2, 2.5e-3, null]", {0.1, -0.0, 100, 0.0025, nan}},
+      {"[ 1 ,\n\t2\r\n]", {1, 2}},
+      {"[1.7976931348623157e308, 4.9e-324, 123456789012345678901234567890]",
+       {1.7976931348623157e308, 4.9e-324, 1.2345678901234568e29}},
+      {"[1e-400, 5]", {0, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.values);
+    const std::vector<double>& want = c.expected;
+    // A curve whose point arrays all hold these values.
+    SummaryIndex alone;
+    const std::string only =
+        R"({"format": "velmorsim-summary", "version": 1, "blocks": [{"id": "B",)"
+        R"( "hcurves": [{"id": 1, "points": {"temperature": )" +
+        std::string(c.values) + R"(, "pressure": )" + std::string(c.values) + R"(, "vfrac": )" +
+        std::string(c.values) + R"(, "duty": )" + std::string(c.values) + "}}]}]}";
+    ASSERT_EQ(ReadSummary(only, alone, {}).status, kSummaryReady);
+    std::vector<double> values(want.size() + 1, -7);
+    std::size_t count = 0;
+    ASSERT_EQ(ArrayReader().numbers(MemorySource(only), alone.curves[0].temperature, values, count),
+              ArrayRead::kRead);
+    ASSERT_EQ(count, want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      if (std::isnan(want[i]))
+        EXPECT_TRUE(std::isnan(values[i])) << i;
+      else
+        EXPECT_EQ(values[i], want[i]) << i;
+    }
+    EXPECT_EQ(values[want.size()], -7);
   }
 }
 
