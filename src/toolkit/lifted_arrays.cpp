@@ -181,33 +181,58 @@ bool ScanArray(const char* s, std::size_t i, std::size_t n, PieceClasses& classe
   }
 }
 
-// Whether the array opening at s[i] may be the value of a member named
-// "status", told from the bytes [from, i) before it: a curve's point statuses
-// must be the digits 0 to 3. When the member's name cannot be told for sure
-// (escapes in it, or its start not among those bytes) it may be.
-bool MayBeStatuses(const char* s, std::size_t from, std::size_t i) {
+// What an array may hold, told from where it stands.
+enum class ArrayPlace {
+  kAnyValues,  // numbers of plain form and null: no rule looks further
+  kStatuses,   // a curve's point statuses: the digits 0 to 3 alone
+  kNone,       // every element is checked on its own (a list of blocks,
+               // curves or properties): never lifted
+};
+
+// The place of the array opening at s[i], told from the bytes [from, i)
+// before it. An element of an array holds what it likes (an array there is
+// refused whatever it holds); the value of a member depends on its name, and
+// where the name cannot be told for sure (escapes in it, or its start not
+// among those bytes) the array is not lifted.
+ArrayPlace PlaceOf(const char* s, std::size_t from, std::size_t i) {
   std::size_t k = i;
   auto skip_space = [&] {
     while (k > from && IsSpace(s[k - 1])) --k;
   };
   skip_space();
-  if (k == from) return true;
+  if (k == from) return ArrayPlace::kNone;
   const char before = s[k - 1];
-  if (before == ',' || before == '[') return false;  // an element of an array
-  if (before != ':') return true;
+  if (before == ',' || before == '[') return ArrayPlace::kAnyValues;
+  if (before != ':') return ArrayPlace::kNone;
   --k;
   skip_space();
-  if (k == from || s[k - 1] != '"') return true;
+  if (k == from || s[k - 1] != '"') return ArrayPlace::kNone;
   const std::size_t close = k - 1;
   std::size_t open = close;
   while (open > from && s[open - 1] != '"') {
-    if (s[open - 1] == '\\') return true;
+    if (s[open - 1] == '\\') return ArrayPlace::kNone;
     --open;
   }
-  if (open == from) return true;
+  if (open == from) return ArrayPlace::kNone;
   --open;  // the opening quote, unless a backslash before it escapes it
-  if (open == from || s[open - 1] == '\\') return true;
-  return std::string_view(s + open + 1, close - open - 1) == "status";
+  if (open == from || s[open - 1] == '\\') return ArrayPlace::kNone;
+  const std::string_view name(s + open + 1, close - open - 1);
+  if (name == "status") return ArrayPlace::kStatuses;
+  if (name == "blocks" || name == "hcurves" || name == "properties") return ArrayPlace::kNone;
+  return ArrayPlace::kAnyValues;
+}
+
+// Whether what the scan found may be lifted from that place.
+bool Fits(const ArrayScan& scan, ArrayPlace place) {
+  switch (place) {
+    case ArrayPlace::kAnyValues:
+      return true;
+    case ArrayPlace::kStatuses:
+      return scan.statuses;
+    case ArrayPlace::kNone:
+      return false;
+  }
+  return false;
 }
 
 }  // namespace
@@ -240,7 +265,7 @@ std::size_t LiftedPiece::lift(char* s, std::size_t size, std::uint64_t origin,
     }
     ArrayScan scan;
     if (!ScanArray(s, i, size, classes, scan) || scan.end - i < min_bytes ||
-        (!scan.statuses && MayBeStatuses(s, kept_from, i))) {
+        !Fits(scan, PlaceOf(s, kept_from, i))) {
       ++i;
       continue;
     }

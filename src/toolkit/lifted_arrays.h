@@ -6,11 +6,14 @@
 // "[]". The rule checker then finds the array's count and checksum here, and
 // places what it reports by the map from the shortened piece to the file.
 //
-// Only an array whose every element no rule can object to, wherever the
-// array stands, is lifted: numbers of plain form (see PlainNumberAt) and
-// null, or, for an array that may be a curve's point statuses, the digits 0
-// to 3 alone. Anything else stays where it is and is checked as before, so
-// the index and the problems are those of a check that lifts nothing.
+// Only an array whose every element no rule can object to, where the array
+// stands, is lifted: numbers of plain form (see PlainNumberAt) and null, or,
+// for the value of a member named "status" (a curve's point statuses), the
+// digits 0 to 3 alone. The value of a member whose elements are each checked
+// (blocks, hcurves, properties), or of a member whose name the scan cannot
+// tell for sure, is never lifted. Anything else stays where it is and is
+// checked as before, so the index and the problems are those of a check that
+// lifts nothing.
 #pragma once
 
 #include <cstddef>

@@ -33,7 +33,8 @@ TEST(LiftedArrays, OnlyArraysNoRuleCanObjectToAreLifted) {
   };
   const Case cases[] = {
       {R"({"values": [1.5, -2e3, null, 0, -0.25E-07]})", R"({"values": []})", {5}},
-      {"[ 1 ,\n\t2\r\n]", "[]", {2}},
+      {"{\"v\": [ 1 ,\n\t2\r\n]}", "{\"v\": []}", {2}},
+      {"[0, 1]", "[0, 1]", {}},
       {"[1,\x0B"
        "2]",
        "[1,\x0B"
@@ -44,7 +45,7 @@ TEST(LiftedArrays, OnlyArraysNoRuleCanObjectToAreLifted) {
        "[1,\x01"
        "2]",
        {}},
-      // Where the member's name cannot be seen, the array may be statuses.
+      // Where the member's name cannot be seen, the array stays.
       {"[1, 2.5]", "[1, 2.5]", {}},
       // Point statuses are the digits 0 to 3 alone.
       {R"({"status": [0, 1, 2, 3]})", R"({"status": []})", {4}},
@@ -53,10 +54,17 @@ TEST(LiftedArrays, OnlyArraysNoRuleCanObjectToAreLifted) {
       {R"({"status": [0, 4]})", R"({"status": [0, 4]})", {}},
       {R"({"status" : [-0]})", R"({"status" : [-0]})", {}},
       {R"({"st\u0061tus": [1.5]})", R"({"st\u0061tus": [1.5]})", {}},
+      {R"({"st\u0061tus": [0, 1]})", R"({"st\u0061tus": [0, 1]})", {}},
       {R"({"a\"status": [1.5]})", R"({"a\"status": [1.5]})", {}},
       {R"({"xstatus": [1.5], "status2": [7]})", R"({"xstatus": [], "status2": []})", {1, 1}},
       // An element of an array cannot be a curve's statuses.
       {R"({"status": [[7], 1]})", R"({"status": [[], 1]})", {1}},
+      // Lists whose every element is checked to be an object.
+      {R"({"hcurves": [0, 1]})", R"({"hcurves": [0, 1]})", {}},
+      {R"({"properties": [2.5]})", R"({"properties": [2.5]})", {}},
+      {R"({"blocks": [1, null]})", R"({"blocks": [1, null]})", {}},
+      {R"({"hc\u0075rves": [0, 1]})", R"({"hc\u0075rves": [0, 1]})", {}},
+      {R"({"hcurves": [[0, 1], 2]})", R"({"hcurves": [[], 2]})", {2}},
       // Not arrays of plain numbers and null.
       {"[]", "[]", {}},
       {R"([1, "a"])", R"([1, "a"])", {}},
@@ -124,9 +132,9 @@ TEST(LiftedArrays, AnArrayOverManyBlocksIsLiftedUnlessAnyOfItsBytesIsWrong) {
 
 TEST(LiftedArrays, ShortArraysStay) {
   LiftedPiece lifted;
-  EXPECT_EQ(Lift("[1, 2]", 7, 0, lifted).kept, "[1, 2]");
-  EXPECT_EQ(Lift("[1, 2]", 6, 0, lifted).kept, "[]");
-  EXPECT_EQ(Lift("[1, 2]", 0, 0, lifted).kept, "[1, 2]");
+  EXPECT_EQ(Lift(R"({"v": [1, 2]})", 7, 0, lifted).kept, R"({"v": [1, 2]})");
+  EXPECT_EQ(Lift(R"({"v": [1, 2]})", 6, 0, lifted).kept, R"({"v": []})");
+  EXPECT_EQ(Lift(R"({"v": [1, 2]})", 0, 0, lifted).kept, R"({"v": [1, 2]})");
   EXPECT_TRUE(lifted.empty());
 }
 
