@@ -342,9 +342,10 @@ def warning_cases(check, scratch):
             failures.append(f"warning case {name}: status {status}\n--- got\n{got}{err}"
                             f"--- expected\n{want}")
         # --strict: a warning makes the status 1.
-        strict_status, _, _ = run(check, ["--strict", path])
+        strict_status, strict_out, strict_err = run(check, ["--strict", path])
         if strict_status != (1 if warning else 0):
-            failures.append(f"warning case {name}: --strict status {strict_status}")
+            failures.append(f"warning case {name}: --strict status {strict_status}\n"
+                            f"--- got\n{strict_out}{strict_err}")
     return failures
 
 
@@ -382,9 +383,20 @@ def command_lines(check):
     return failures
 
 
+# What wine writes when its own client loses the connection to wineserver, which
+# happens now and then under load: a failure of the emulator, not of curvex-check.
+WINE_CLIENT_ERROR = b"wine client error:"
+
+
 def run(check, files):
-    proc = subprocess.run(([EMULATOR] if EMULATOR else []) + [check] + files, cwd=ROOT,
-                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+    """Status, standard output and standard error of curvex-check on the files; a
+    run that wine's client broke off is run once more."""
+    for attempt in (1, 2):
+        proc = subprocess.run(([EMULATOR] if EMULATOR else []) + [check] + files, cwd=ROOT,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+        if attempt == 2 or not EMULATOR or not proc.stderr.startswith(WINE_CLIENT_ERROR):
+            break
+        print(f"(wine's client failed: {proc.stderr[:80]!r}; running once more)")
     return proc.returncode, text(proc.stdout), text(proc.stderr)
 
 
