@@ -4,7 +4,9 @@ one line on standard error and a failure status, never abort without a word.
 
 The file holds one block of about 110 MB (a curve with a long property profile):
 a block is checked whole, and the JSON reader's index of it takes several times
-its size, far beyond the address space left under `ulimit -v`. The same file
+its size, far beyond the address space left under `ulimit -v`. Its numbers have
+three-digit exponents, so that the arrays are not lifted out of the block
+before the JSON reader sees it (only numbers of at most two are). The same file
 without the limit is read to its block list, so the failure is the limit's.
 
 Usage: memory_limit_test.py CURVEX
@@ -20,7 +22,7 @@ POINTS = 2_000_000
 
 
 def summary_file():
-    values = ", ".join(["1.2345678901234567e+01"] * POINTS)
+    values = ", ".join(["1.2345678901234567e+100"] * POINTS)
     ones = ", ".join(["1"] * POINTS)
     zeros = ", ".join(["0"] * POINTS)
     curve = ('{"id": 1, "points": {"temperature": [%s], "pressure": [%s], "vfrac": [%s], '
