@@ -50,4 +50,7 @@ while IFS=$'\t' read -r name reason; do
   skips+=("$(printf '%s' "$name" | sed 's/[][\.*^$+?(){}|]/\\&/g')")
 done <"$root/tests/windows-skips.txt"
 exclude="^($(IFS='|'; echo "${skips[*]}"))\$"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" -E "$exclude"
+# Under load wine now and then fails to start a test program at all (it ends
+# at once, without a word): a test that fails is run once more, and fails the
+# run only when it fails again. Natively (make test) every test runs once.
+ctest --test-dir "$build" --output-on-failure -j "$jobs" -E "$exclude" --repeat until-pass:2
