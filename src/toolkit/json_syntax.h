@@ -28,6 +28,9 @@ std::optional<SyntaxFault> FindSyntaxFault(std::string_view text);
 // time; offsets count from `start`.
 std::optional<SyntaxFault> FindSyntaxFault(const SummarySource& source, std::uint64_t start);
 
+// Whether a byte is one of JSON's four blanks (also false for -1, the end).
+constexpr bool IsJsonSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
 // Whether a token is a number of the JSON grammar (-?int frac? exp?).
 bool IsJsonNumber(std::string_view token);
 

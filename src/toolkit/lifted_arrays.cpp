@@ -1,5 +1,7 @@
 #include "toolkit/lifted_arrays.h"
 
+#include "toolkit/json_syntax.h"
+
 #include <xxhash.h>
 
 #include <algorithm>
@@ -12,8 +14,6 @@
 
 namespace curvex::toolkit {
 namespace {
-
-bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
 // The next quote or opening bracket at or after i (n when there is none).
 std::size_t NextQuoteOrOpen(const char* s, std::size_t i, std::size_t n) {
@@ -152,7 +152,7 @@ bool ScanArray(const char* s, std::size_t i, std::size_t n, PieceClasses& classe
                ArrayScan& scan) {
   std::size_t k = i + 1;
   auto skip_space = [&] {
-    while (k < n && IsSpace(s[k])) ++k;
+    while (k < n && IsJsonSpace(s[k])) ++k;
   };
   skip_space();
   if (k >= n || s[k] == ']') return false;  // an empty array is not worth lifting
@@ -197,7 +197,7 @@ enum class ArrayPlace {
 ArrayPlace PlaceOf(const char* s, std::size_t from, std::size_t i) {
   std::size_t k = i;
   auto skip_space = [&] {
-    while (k > from && IsSpace(s[k - 1])) --k;
+    while (k > from && IsJsonSpace(s[k - 1])) --k;
   };
   skip_space();
   if (k == from) return ArrayPlace::kNone;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "toolkit/json_syntax.h"
 #include "toolkit/parallel.h"
 
 #if defined(__SSE2__)
@@ -99,8 +100,6 @@ void ScanPart(const char* s, std::size_t n, std::size_t at, bool& in_string, boo
     ++i;
   }
 }
-
-bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 class Cutter {
  public:
@@ -210,7 +209,7 @@ class Cutter {
   }
 
   void skip_space() {
-    while (IsSpace(byte(pos_))) ++pos_;
+    while (IsJsonSpace(byte(pos_))) ++pos_;
   }
 
   PiecePlan outline() {
@@ -335,7 +334,8 @@ class Cutter {
     if (c == '{' || c == '[') return bracketed();
     if (c == '"') return string();
     const std::uint64_t begin = pos_;
-    for (int d = c; d >= 0 && !IsSpace(d) && std::strchr(",:[]{}\"", d) == nullptr; d = byte(pos_))
+    for (int d = c; d >= 0 && !IsJsonSpace(d) && std::strchr(",:[]{}\"", d) == nullptr;
+         d = byte(pos_))
       ++pos_;
     return pos_ != begin;
   }

@@ -411,7 +411,7 @@ bool ReadPlainArray(std::string_view text, std::size_t limit, std::span<T> out, 
   const char* p = text.data();
   const char* const end = p + text.size();
   auto skip_space = [&] {
-    while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+    while (p < end && IsJsonSpace(*p)) ++p;
   };
   if (p == end || *p++ != '[') return false;
   skip_space();
