@@ -72,6 +72,10 @@ inline std::string render_layout(std::string_view layout,
                                  std::initializer_list<Value> values = {}) {
   return render_layout(layout, std::span<const Value>(values.begin(), values.size()));
 }
+inline void render_layout(std::string& out, std::string_view layout,
+                          std::initializer_list<Value> values) {
+  render_layout(out, layout, std::span<const Value>(values.begin(), values.size()));
+}
 
 // A free-form message record: one blank, then the items with nothing between
 // them, and a line end. A text item is written as it stands (callers pass texts

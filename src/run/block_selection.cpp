@@ -20,9 +20,12 @@ std::size_t IdWidth(std::string_view id) {
   return blank == std::string_view::npos ? id.size() : blank;
 }
 
-void DrawBlockTable(Console& console, std::span<const Text<128>> block_ids,
-                    std::span<const Text<12>> model_types,
-                    std::span<const std::int64_t> hcurve_counts) {
+namespace {
+
+// The records of the table, as DrawBlockTable writes them.
+std::string RenderBlockTable(std::span<const Text<128>> block_ids,
+                             std::span<const Text<12>> model_types,
+                             std::span<const std::int64_t> hcurve_counts) {
   // The id column grows with the widest id shown; it is never narrower than
   // "Block ID " needs.
   std::size_t widest = 0;
@@ -32,27 +35,61 @@ void DrawBlockTable(Console& console, std::span<const Text<128>> block_ids,
   const std::string dashes(extra, '-');
   const std::string blanks(extra, ' ');
 
-  console.blank_line();
-  console.message({"The following blocks have Hcurves."});
-  console.blank_line();
-  console.write(R"(" +----------", A, "---------------+")", {dashes});
-  console.write(R"(" | Block ID ", A, "|  Model type  |")", {blanks});
-  console.write(R"(" +----------", A, "+--------------+")", {dashes});
+  std::string out = render_message({" "});
+  out += render_message({"The following blocks have Hcurves."});
+  out += render_message({" "});
+  render_layout(out, R"(" +----------", A, "---------------+")", {dashes});
+  render_layout(out, R"(" | Block ID ", A, "|  Model type  |")", {blanks});
+  render_layout(out, R"(" +----------", A, "+--------------+")", {dashes});
+  std::string padding;
   for (std::size_t i = 0; i < block_ids.size(); ++i) {
     if (hcurve_counts[i] < 1) continue;
     const std::size_t shown = std::max<std::size_t>(IdWidth(block_ids[i].view()), 8);
     const std::string_view id = block_ids[i].view().substr(0, shown);
-    const std::string padding(extra + 8 - shown, ' ');
-    console.write(R"(" | ", 1X, A, A, "|", 4X, A10, "|")", {id, padding, model_types[i]});
+    padding.assign(extra + 8 - shown, ' ');
+    render_layout(out, R"(" | ", 1X, A, A, "|", 4X, A10, "|")", {id, padding, model_types[i]});
   }
-  console.write(R"(" +----------", A, "+--------------+")", {dashes});
-  console.blank_line();
+  render_layout(out, R"(" +----------", A, "+--------------+")", {dashes});
+  out += render_message({" "});
+  return out;
 }
 
-BlockOutcome SelectBlock(Console& console, Text<128>& block_id, Text<12>& model_type) {
+// The table last drawn, with what it shows: a session draws the same table,
+// thousands of rows long in a large run, before every choice of a block.
+struct DrawnTable {
   std::vector<Text<128>> block_ids;
   std::vector<Text<12>> model_types;
   std::vector<std::int64_t> hcurve_counts;
+  std::string records;
+
+  bool shows(std::span<const Text<128>> ids, std::span<const Text<12>> types,
+             std::span<const std::int64_t> counts) const {
+    return std::equal(ids.begin(), ids.end(), block_ids.begin(), block_ids.end()) &&
+           std::equal(types.begin(), types.end(), model_types.begin(), model_types.end()) &&
+           std::equal(counts.begin(), counts.end(), hcurve_counts.begin(), hcurve_counts.end());
+  }
+};
+
+}  // namespace
+
+void DrawBlockTable(Console& console, std::span<const Text<128>> block_ids,
+                    std::span<const Text<12>> model_types,
+                    std::span<const std::int64_t> hcurve_counts) {
+  static DrawnTable last;
+  if (!last.shows(block_ids, model_types, hcurve_counts)) {
+    last.records = RenderBlockTable(block_ids, model_types, hcurve_counts);
+    last.block_ids.assign(block_ids.begin(), block_ids.end());
+    last.model_types.assign(model_types.begin(), model_types.end());
+    last.hcurve_counts.assign(hcurve_counts.begin(), hcurve_counts.end());
+  }
+  console.out() << last.records;
+}
+
+BlockOutcome SelectBlock(Console& console, Text<128>& block_id, Text<12>& model_type) {
+  // Kept from one choice to the next: in a large run the lists are long.
+  static std::vector<Text<128>> block_ids;
+  static std::vector<Text<12>> model_types;
+  static std::vector<std::int64_t> hcurve_counts;
   Text<128> answer;
 
   while (true) {

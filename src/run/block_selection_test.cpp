@@ -118,6 +118,27 @@ TEST(BlockTable, EveryRowIsAsWideAsTheBordersForIdsOfAnyLength) {
   }
 }
 
+TEST(BlockTable, IsDrawnAfreshWhenAnIdAModelTypeOrACountChanges) {
+  // Drawn one after another, as a session draws it before every choice.
+  const std::string first = Table({{"E1", "HXCHG", 1}, {"E2", "HEATER", 0}});
+  EXPECT_EQ(first.find(" |  E2 "), std::string::npos) << first;
+  EXPECT_EQ(Table({{"E1", "HXCHG", 1}, {"E2", "HEATER", 0}}), first);
+  const struct {
+    std::vector<Block> blocks;
+    std::string row;
+  } changes[] = {
+      {{{"E1", "HXCHG", 1}, {"E2", "HEATER", 1}}, " |  E2       |    HEATER    |\n"},
+      {{{"E1", "HXCHG", 1}, {"E2", "COOLER", 1}}, " |  E2       |    COOLER    |\n"},
+      {{{"E1", "HXCHG", 1}, {"E3", "COOLER", 1}}, " |  E3       |    COOLER    |\n"},
+      {{{"E1", "HXCHG", 1}}, " |  E1       |    HXCHG     |\n +-----------+"},
+  };
+  for (const auto& change : changes) {
+    const std::string table = Table(change.blocks);
+    EXPECT_NE(table.find(change.row), std::string::npos) << table;
+  }
+  EXPECT_EQ(Table({{"E1", "HXCHG", 1}, {"E2", "HEATER", 0}}), first);
+}
+
 TEST(IdWidth, CountsTheCharactersBeforeTheFirstBlank) {
   EXPECT_EQ(IdWidth("B1      "), 2u);
   EXPECT_EQ(IdWidth("AB CD"), 2u);
