@@ -55,7 +55,9 @@ struct ToolkitState {
 };
 
 ToolkitState& State() {
-  static ToolkitState state;
+  // Never destroyed: the index of a large run takes milliseconds to free, and
+  // the system takes back its memory (and closes the file) when CURVEX ends.
+  static ToolkitState& state = *new ToolkitState;
   return state;
 }
 
@@ -224,6 +226,8 @@ void TKBIDS(std::int64_t& block_count, std::vector<Text<128>>& block_ids,
     block_count = 0;
     return;
   }
+  block_ids.reserve(s.index.blocks.size());
+  model_types.reserve(s.index.blocks.size());
   for (const toolkit::BlockEntry& b : s.index.blocks) {
     block_ids.push_back(b.id);
     model_types.push_back(b.model);
