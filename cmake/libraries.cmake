@@ -16,6 +16,11 @@ if(NOT TARGET PkgConfig::xxhash)
   pkg_check_modules(xxhash REQUIRED IMPORTED_TARGET libxxhash)
 endif()
 find_package(Threads REQUIRED)
+# fast_float reads the numbers of a curve asked for (headers only, Debian's
+# libfast-float-dev; a cross build copies them in itself).
+if(NOT CMAKE_CROSSCOMPILING)
+  find_path(CURVEX_FAST_FLOAT_DIR fast_float/fast_float.h REQUIRED)
+endif()
 
 # The include folder of library `name` for source folder `dir` (src/x/y).
 function(curvex_layer_include name dir out)

@@ -2,7 +2,7 @@
 # Installs the Debian packages CURVEX needs to build and test, when they are
 # missing: as root with apt-get, otherwise by telling which to install.
 set -euo pipefail
-packages=(g++ cmake ninja-build make python3 libsimdjson-dev libxxhash-dev pkg-config libgtest-dev libcli11-dev gfortran "$@")
+packages=(g++ cmake ninja-build make python3 libsimdjson-dev libxxhash-dev pkg-config libgtest-dev libcli11-dev libfast-float-dev gfortran "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include <fast_float/fast_float.h>
 #include <xxhash.h>
 
 #include "toolkit/json_syntax.h"
@@ -32,7 +34,14 @@ namespace {
 
 namespace od = simdjson::ondemand;
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+  std::string quoted;
+  quoted.reserve(s.size() + 2);
+  quoted += '"';
+  quoted += s;
+  quoted += '"';
+  return quoted;
+}
 
 // Puts what a piece holds into the index, after what earlier pieces held, and
 // checks what needs the whole file: a block id used twice, and (once the
@@ -401,6 +410,24 @@ SummaryCheck CheckSummaryFile(const std::string& name, FileSource& file, Summary
   return ReadSummary(file, index, options);
 }
 
+// Reads the number at p into `value`: the end of its characters, or nullptr
+// when it is not one.
+const char* ReadNumber(const char* p, const char* end, std::int64_t& value) {
+  auto [next, error] = std::from_chars(p, end, value);
+  return error != std::errc() || next == p ? nullptr : next;
+}
+
+const char* ReadNumber(const char* p, const char* end, double& value) {
+  // fast_float is more than twice as fast, but does not tell a value beyond
+  // a double's range: those (and zero) are read again by std::from_chars.
+  auto [next, error] = fast_float::from_chars(p, end, value);
+  if (error == std::errc() && next != p && std::isfinite(value) &&
+      std::fabs(value) >= std::numeric_limits<double>::min())
+    return next;
+  auto [again, failed] = std::from_chars(p, end, value);
+  return failed != std::errc() || again == p ? nullptr : again;
+}
+
 // Reads the values of a checked array of numbers and null in one pass, as
 // the JSON reader would give them; false where the pass cannot tell (a number
 // beyond the range of a double, say), which the JSON reader then reads.
@@ -421,8 +448,8 @@ bool ReadPlainArray(std::string_view text, std::size_t limit, std::span<T> out, 
       if (end - p < 4 || std::string_view(p, 4) != "null" || !null_value(out[count])) return false;
       p += 4;
     } else {
-      auto [next, error] = std::from_chars(p, end, out[count]);
-      if (error != std::errc() || next == p) return false;
+      const char* next = ReadNumber(p, end, out[count]);
+      if (next == nullptr) return false;
       p = next;
     }
     ++count;
