@@ -7,7 +7,7 @@
 // places what it reports by the map from the shortened piece to the file.
 //
 // Only an array whose every element no rule can object to, where the array
-// stands, is lifted: numbers of plain form (see PlainNumberAt) and null, or,
+// stands, is lifted: numbers of plain form (value_array_scan.h) and null, or,
 // for the value of a member named "status" (a curve's point statuses), the
 // digits 0 to 3 alone. The value of a member whose elements are each checked
 // (blocks, hcurves, properties), or of a member whose name the scan cannot
@@ -20,12 +20,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "toolkit/value_array_scan.h"
+
 namespace curvex::toolkit {
 
 // Arrays shorter than this stay in the piece: lifting them saves little.
 inline constexpr std::size_t kLiftArrayBytes = 256;
 // The bytes after a piece that the scan may read (and ignore).
-inline constexpr std::size_t kLiftPadding = 128;
+inline constexpr std::size_t kLiftPadding = kValueScanPadding;
 
 struct LiftedArray {
   std::size_t at = 0;       // its "[]" in the shortened piece

@@ -1,0 +1,573 @@
+#include "toolkit/value_array_scan.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "toolkit/json_syntax.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+// The wide classifier needs the compiler's per-function targets and a system
+// that aligns the stack for the registers it spills (Windows' does not).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
+#define CURVEX_WIDE_CLASSIFIER 1
+#include <immintrin.h>
+#endif
+
+namespace curvex::toolkit {
+namespace {
+
+// ---- The bytewise scan ----------------------------------------------------
+
+// Which of 64 bytes are digits, and which may stand in a number (digits,
+// ".", "e", "E", "+", "-"): a bit per byte, the first byte lowest.
+struct ByteClasses {
+  std::uint64_t digit = 0;
+  std::uint64_t number = 0;
+};
+
+ByteClasses Classify(const char* p) {
+  ByteClasses c;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), lower = _mm_set1_epi8(0x20),
+                point = _mm_set1_epi8('.'), e = _mm_set1_epi8('e'), plus = _mm_set1_epi8('+'),
+                minus = _mm_set1_epi8('-');
+  for (int k = 0; k < 4; ++k) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const __m128i d = _mm_sub_epi8(b, zero);
+    const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(d, nine), d);
+    const __m128i other = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(b, point), _mm_cmpeq_epi8(_mm_or_si128(b, lower), e)),
+        _mm_or_si128(_mm_cmpeq_epi8(b, plus), _mm_cmpeq_epi8(b, minus)));
+    const auto dm = static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(digit)));
+    const auto om = static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(other)));
+    c.digit |= dm << (16 * k);
+    c.number |= (dm | om) << (16 * k);
+  }
+#else
+  for (int k = 0; k < 64; ++k) {
+    const char b = p[k];
+    const bool digit = static_cast<unsigned char>(b - '0') <= 9;
+    const bool other = b == '.' || (b | 0x20) == 'e' || b == '+' || b == '-';
+    c.digit |= std::uint64_t{digit} << k;
+    c.number |= std::uint64_t{digit || other} << k;
+  }
+#endif
+  return c;
+}
+
+// The byte classes of a text, 64 bytes at a time, two blocks at hand so that
+// the 64 bits from any byte on can be had.
+class TextClasses {
+ public:
+  explicit TextClasses(const char* s) : s_(s) {}
+
+  // The classes of the 64 bytes from pos on.
+  ByteClasses from(std::size_t pos) {
+    const std::size_t block = pos >> 6;
+    if (block != block_) {
+      if (block == block_ + 1) {
+        low_ = high_;
+      } else {
+        low_ = Classify(s_ + 64 * block);
+      }
+      high_ = Classify(s_ + 64 * (block + 1));
+      block_ = block;
+    }
+    const unsigned shift = pos & 63;
+    if (shift == 0) return low_;
+    return {(low_.digit >> shift) | (high_.digit << (64 - shift)),
+            (low_.number >> shift) | (high_.number << (64 - shift))};
+  }
+
+ private:
+  const char* s_;
+  std::size_t block_ = ~std::size_t{0} - 1;
+  ByteClasses low_, high_;
+};
+
+unsigned TrailingZeros(std::uint64_t x) {
+  return x == 0 ? 64u : static_cast<unsigned>(__builtin_ctzll(x));
+}
+
+// The length of a number of plain form at s[k], given the classes of the
+// bytes from there on, or 0 when it is not one.
+std::size_t PlainNumberAt(const char* s, std::size_t k, const ByteClasses& c) {
+  const std::size_t length = TrailingZeros(~c.number);
+  if (length > 32) return 0;
+  const char* p = s + k;
+  const unsigned sign = *p == '-';
+  const unsigned whole = TrailingZeros(~(c.digit >> sign));
+  if (whole == 0 || (p[sign] == '0' && whole > 1)) return 0;
+  unsigned at = sign + whole;
+  if (p[at] == '.') {
+    const unsigned fraction = TrailingZeros(~(c.digit >> (at + 1)));
+    if (fraction == 0) return 0;
+    at += 1 + fraction;
+  }
+  if ((p[at] | 0x20) == 'e') {
+    at += 1 + (p[at + 1] == '+' || p[at + 1] == '-');
+    const unsigned exponent = TrailingZeros(~(c.digit >> at));
+    if (exponent == 0 || exponent > 2) return 0;
+    at += exponent;
+  }
+  return at == length ? length : 0;
+}
+
+// ---- The blockwise scan ---------------------------------------------------
+
+// Each byte's class, numbered so that related classes are ranges: below
+// kToken nothing an element holds, from kNumber on what a number holds, from
+// kZero on digits, and from kToken to kE what plain decimals lack.
+enum ByteClass : std::uint8_t {
+  kOther = 0,  // nothing an array of values holds ("[" among them)
+  kBlank = 1,
+  kComma = 2,
+  kClose = 3,  // "]"
+  kToken = 4,
+  kLetterN = 4,
+  kLetterU = 5,
+  kLetterL = 6,
+  kNumber = 7,
+  kMinus = 7,
+  kPlus = 8,
+  kE = 9,  // "e" or "E"
+  kPoint = 10,
+  kZero = 11,
+  kThree = 14,  // "1" to "3" are 12 to 14
+  kDigit = 15,  // "4" to "9"
+};
+
+struct ClassTable {
+  std::uint8_t of[256] = {};
+  constexpr ClassTable() {
+    for (int c : {' ', '\t', '\n', '\r'}) of[c] = kBlank;
+    of[static_cast<int>(',')] = kComma;
+    of[static_cast<int>(']')] = kClose;
+    of[static_cast<int>('n')] = kLetterN;
+    of[static_cast<int>('u')] = kLetterU;
+    of[static_cast<int>('l')] = kLetterL;
+    of[static_cast<int>('-')] = kMinus;
+    of[static_cast<int>('+')] = kPlus;
+    of[static_cast<int>('.')] = kPoint;
+    of[static_cast<int>('e')] = of[static_cast<int>('E')] = kE;
+    for (int d = 0; d < 10; ++d)
+      of['0' + d] = static_cast<std::uint8_t>(d < 4 ? kZero + d : kDigit);
+  }
+};
+alignas(64) constexpr ClassTable kClasses;
+
+// The classes of a block of 64 bytes (`at`) and of the bytes one to four
+// before each of them (`before[k]`: k + 1 before), as a bit per byte, the
+// first byte lowest.
+struct BlockClasses {
+  struct At {
+    std::uint64_t other, comma, close, token, number, digit, low_digit;
+    std::uint64_t minus, sign, point, e, n, u, l;
+  } at;
+  struct Before1 {
+    std::uint64_t token, digit, zero, point, sign, e, n, u, l;
+  } before1;
+  struct Before2 {
+    std::uint64_t token, minus, digit, n, u, l;
+  } before2;
+  struct Before3 {
+    std::uint64_t token, sign, e;
+  } before3;
+  std::uint64_t before4_e;
+};
+
+// The bytes of a block whose class `back` bytes before them is one that
+// `is` takes, from the class numbers of the block and of the 64 bytes before it.
+template <class Is>
+std::uint64_t MaskOf(const std::uint8_t* previous, const std::uint8_t* now, int back, Is&& is) {
+  std::uint64_t m = 0;
+  for (int k = 0; k < 64; ++k) {
+    const int j = k - back;
+    if (is(j < 0 ? previous[64 + j] : now[j])) m |= std::uint64_t{1} << k;
+  }
+  return m;
+}
+
+auto Equal(int c) {
+  return [c](int x) { return x == c; };
+}
+auto Within(int low, int high) {
+  return [=](int x) { return x >= low && x <= high; };
+}
+
+BlockClasses ClassesPortably(const std::uint8_t* previous, const std::uint8_t* now) {
+  auto mask = [&](int back, auto&& is) { return MaskOf(previous, now, back, is); };
+  BlockClasses b;
+  b.at = {mask(0, Equal(kOther)),
+          mask(0, Equal(kComma)),
+          mask(0, Equal(kClose)),
+          mask(0, Within(kToken, 255)),
+          mask(0, Within(kNumber, 255)),
+          mask(0, Within(kZero, 255)),
+          mask(0, Within(kZero, kThree)),
+          mask(0, Equal(kMinus)),
+          mask(0, Within(kMinus, kPlus)),
+          mask(0, Equal(kPoint)),
+          mask(0, Equal(kE)),
+          mask(0, Equal(kLetterN)),
+          mask(0, Equal(kLetterU)),
+          mask(0, Equal(kLetterL))};
+  b.before1 = {
+      mask(1, Within(kToken, 255)), mask(1, Within(kZero, 255)),    mask(1, Equal(kZero)),
+      mask(1, Equal(kPoint)),       mask(1, Within(kMinus, kPlus)), mask(1, Equal(kE)),
+      mask(1, Equal(kLetterN)),     mask(1, Equal(kLetterU)),       mask(1, Equal(kLetterL))};
+  b.before2 = {mask(2, Within(kToken, 255)), mask(2, Equal(kMinus)),   mask(2, Within(kZero, 255)),
+               mask(2, Equal(kLetterN)),     mask(2, Equal(kLetterU)), mask(2, Equal(kLetterL))};
+  b.before3 = {mask(3, Within(kToken, 255)), mask(3, Within(kMinus, kPlus)), mask(3, Equal(kE))};
+  b.before4_e = mask(4, Equal(kE));
+  return b;
+}
+
+// What one block hands on to the next.
+struct BlockCarry {
+  std::uint64_t token = 0;          // the block's token bytes
+  bool points = false, es = false;  // the carries of the sums below
+  bool odd = false;                 // an odd number of elements and commas so far
+  bool special_tail = false;        // a sign, an "e" or a letter in its last four bytes
+};
+
+// The bit of the byte before each byte: `previous` is the block before.
+inline std::uint64_t Before(std::uint64_t x, std::uint64_t previous) {
+  return (x << 1) | (previous >> 63);
+}
+
+// x + y + carry, the carry updated.
+inline std::uint64_t AddWithCarry(std::uint64_t x, std::uint64_t y, bool& carry) {
+  std::uint64_t sum = 0;
+  const bool first = __builtin_add_overflow(x, y, &sum);
+  const bool second = __builtin_add_overflow(sum, std::uint64_t{carry}, &sum);
+  carry = first || second;
+  return sum;
+}
+
+// The running parity of the bits: bit k set when bits 0 to k hold an odd number.
+inline std::uint64_t PrefixParity(std::uint64_t x) {
+  x ^= x << 1;
+  x ^= x << 2;
+  x ^= x << 4;
+  x ^= x << 8;
+  x ^= x << 16;
+  x ^= x << 32;
+  return x;
+}
+
+// The bytes (as their top bit) of x that are all ones, and perhaps some more.
+inline std::uint64_t FullBytes(std::uint64_t x) {
+  const std::uint64_t y = ~x;
+  return (y - 0x0101010101010101u) & ~y & 0x8080808080808080u;
+}
+
+// Whether a run of 33 token bytes ends in the block.
+inline bool RunOf33(std::uint64_t now, std::uint64_t previous) {
+  // Such a run holds three whole bytes of the mask in a row: nearly always
+  // there are none, and the exact test is not needed.
+  const unsigned __int128 full =
+      (static_cast<unsigned __int128>(FullBytes(now)) << 64) | FullBytes(previous);
+  if ((full & (full << 8) & (full << 16)) == 0) return false;
+  const unsigned __int128 bytes = (static_cast<unsigned __int128>(now) << 64) | previous;
+  unsigned __int128 run = bytes;  // bit p: bytes p - 31 to p are token bytes
+  run &= run << 1;
+  run &= run << 2;
+  run &= run << 4;
+  run &= run << 8;
+  run &= run << 16;
+  run &= bytes << 32;
+  return static_cast<std::uint64_t>(run >> 64) != 0;
+}
+
+enum class Step { kGoOn, kClosed, kNotSure };
+
+// Checks one block of the array's bytes. `scope` holds the bytes that belong
+// to the array (up to and with its "]" when it closes here, at `close_at`).
+[[gnu::always_inline]] inline Step CheckBlock(const BlockClasses& b, std::uint64_t scope,
+                                              bool closed, unsigned close_at, BlockCarry& c,
+                                              ValueArrayScan& scan) {
+  const BlockClasses::At& m = b.at;
+  const BlockClasses::Before1& b1 = b.before1;
+  const BlockClasses::Before2& b2 = b.before2;
+  const BlockClasses::Before3& b3 = b.before3;
+  const std::uint64_t start = m.token & ~b1.token;
+  std::uint64_t wrong = m.other;
+  // A sign stands after the "e", or "-" first; a digit follows it.
+  wrong |= (m.sign & ~(b1.e | (m.minus & ~b1.token))) | (b1.sign & ~m.digit);
+  // A point and an "e" stand after a digit; a digit follows a point, a digit
+  // or a sign the "e". (With the rules for letters below, an element begins
+  // with a digit, "-" or the "n" of null.)
+  wrong |= ((m.point | m.e) & ~b1.digit) | (b1.point & ~m.digit) | (b1.e & ~(m.digit | m.sign));
+  // No digit after a leading zero.
+  wrong |= m.digit & b1.zero & (~b2.token | (b2.minus & ~b3.token));
+  // At most two digits of exponent.
+  wrong |= m.digit & b1.digit & b2.digit & (b3.e | (b3.sign & b.before4_e));
+  // Letters spell null, and stand apart from numbers.
+  wrong |= (m.n & b1.token) | (m.u & ~b1.n) | (m.l & ~((b1.u & b2.n) | (b1.l & b2.u))) |
+           (b1.n & ~m.u) | (b1.u & ~m.l) | (b1.l & b2.u & ~m.l) | (b1.l & b2.l & m.token);
+  // At most one point and one "e" in a number, the point first: within a run
+  // of number bytes, adding its marks carries from the first mark to the
+  // run's end, leaving later marks set.
+  const std::uint64_t points = AddWithCarry(m.number, m.point, c.points);
+  const std::uint64_t es = AddWithCarry(m.number, m.e, c.es);
+  wrong |= (m.point & points) | (m.e & es) | (m.point & m.number & ~es);
+  // Elements and commas take turns, an element first.
+  const std::uint64_t odd = PrefixParity(start | m.comma) ^ (c.odd ? ~std::uint64_t{0} : 0);
+  wrong |= (start & ~odd) | (m.comma & odd);
+  if ((wrong & scope) != 0) return Step::kNotSure;
+  // At most 32 bytes in an element.
+  if (RunOf33(m.token & scope, c.token)) return Step::kNotSure;
+
+  scan.count += static_cast<std::size_t>(__builtin_popcountll(start & scope));
+  scan.statuses = scan.statuses && ((m.token & scope) & ~(start & m.low_digit)) == 0;
+  if (closed) {
+    // The last of them an element: not empty, no comma before the "]".
+    return (odd >> close_at) & 1 ? Step::kClosed : Step::kNotSure;
+  }
+  c.token = m.token;
+  c.odd = (odd >> 63) != 0;
+  c.special_tail = (m.token & ~(m.digit | m.point)) >> 60 != 0;
+  return Step::kGoOn;
+}
+
+// The classes a block of plain decimals needs: digits, points, commas and
+// blanks, with no sign, "e" or letter in it or in the four bytes before it.
+struct PlainClasses {
+  std::uint64_t other, comma, close, token, digit, low_digit, point;
+  std::uint64_t digit_before, zero_before, point_before, token_before2;
+};
+
+// CheckBlock for such a block, where most of its rules cannot fail: nearly
+// all blocks of a summary file are of this kind.
+[[gnu::always_inline]] inline Step CheckPlainBlock(const PlainClasses& m, std::uint64_t scope,
+                                                   bool closed, unsigned close_at, BlockCarry& c,
+                                                   ValueArrayScan& scan) {
+  const std::uint64_t start = m.token & ~Before(m.token, c.token);
+  std::uint64_t wrong = m.other;
+  wrong |= (m.point & ~m.digit_before) | (m.point_before & ~m.digit);
+  wrong |= m.digit & m.zero_before & ~m.token_before2;
+  wrong |= m.point & AddWithCarry(m.token, m.point, c.points);
+  const std::uint64_t odd = PrefixParity(start | m.comma) ^ (c.odd ? ~std::uint64_t{0} : 0);
+  wrong |= (start & ~odd) | (m.comma & odd);
+  if ((wrong & scope) != 0) return Step::kNotSure;
+  if (RunOf33(m.token & scope, c.token)) return Step::kNotSure;
+
+  scan.count += static_cast<std::size_t>(__builtin_popcountll(start & scope));
+  scan.statuses = scan.statuses && ((m.token & scope) & ~(start & m.low_digit)) == 0;
+  if (closed) return (odd >> close_at) & 1 ? Step::kClosed : Step::kNotSure;
+  c.token = m.token;
+  c.odd = (odd >> 63) != 0;
+  return Step::kGoOn;
+}
+
+// The bytes of the scope of a block at s[k] (before n), and where it closes.
+struct BlockScope {
+  std::uint64_t scope;
+  bool closed;
+  unsigned close_at;
+  BlockScope(std::uint64_t close, std::size_t left) {
+    scope = left >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << left) - 1;
+    close &= scope;
+    closed = close != 0;
+    close_at = closed ? static_cast<unsigned>(__builtin_ctzll(close)) : 0;
+    if (closed) scope = close_at == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << close_at) - 1;
+  }
+};
+
+value_scan::Verdict ScanBlocksPortably(const char* s, std::size_t i, std::size_t n,
+                                       ValueArrayScan& scan) {
+  ValueArrayScan found;
+  BlockCarry carry;
+  std::uint8_t classes[2][64] = {};  // the block before the first: "[" and what precedes it
+  for (std::size_t k = i + 1, block = 0; k < n; k += 64, ++block) {
+    std::uint8_t* now = classes[(block + 1) % 2];
+    for (int j = 0; j < 64; ++j) now[j] = kClasses.of[static_cast<unsigned char>(s[k + j])];
+    const std::uint8_t* previous = classes[block % 2];
+    auto mask = [&](int back, auto&& is) { return MaskOf(previous, now, back, is); };
+    const BlockScope where(mask(0, Equal(kClose)), n - k);
+    Step step;
+    if (mask(0, Within(kToken, kE)) == 0 && !carry.special_tail && !carry.es) {
+      const PlainClasses p{
+          mask(0, Equal(kOther)),       mask(0, Equal(kComma)),      mask(0, Equal(kClose)),
+          mask(0, Within(kToken, 255)), mask(0, Within(kZero, 255)), mask(0, Within(kZero, kThree)),
+          mask(0, Equal(kPoint)),       mask(1, Within(kZero, 255)), mask(1, Equal(kZero)),
+          mask(1, Equal(kPoint)),       mask(2, Within(kToken, 255))};
+      step = CheckPlainBlock(p, where.scope, where.closed, where.close_at, carry, found);
+    } else {
+      step = CheckBlock(ClassesPortably(previous, now), where.scope, where.closed, where.close_at,
+                        carry, found);
+    }
+    switch (step) {
+      case Step::kGoOn:
+        break;
+      case Step::kClosed:
+        found.end = k + where.close_at + 1;
+        scan = found;
+        return value_scan::Verdict::kValues;
+      case Step::kNotSure:
+        return value_scan::Verdict::kNotSure;
+    }
+  }
+  return value_scan::Verdict::kNotSure;  // not closed before n
+}
+
+#if defined(CURVEX_WIDE_CLASSIFIER)
+#define CURVEX_WIDE __attribute__((target("avx512bw,avx512vbmi")))
+
+CURVEX_WIDE inline std::uint64_t Is(__m512i classes, ByteClass c) {
+  return _mm512_cmpeq_epi8_mask(classes, _mm512_set1_epi8(static_cast<char>(c)));
+}
+CURVEX_WIDE inline std::uint64_t Within(__m512i classes, ByteClass low, ByteClass high) {
+  return _mm512_cmple_epu8_mask(_mm512_sub_epi8(classes, _mm512_set1_epi8(static_cast<char>(low))),
+                                _mm512_set1_epi8(static_cast<char>(high - low)));
+}
+CURVEX_WIDE inline std::uint64_t From(__m512i classes, ByteClass low) {
+  return _mm512_cmpge_epu8_mask(classes, _mm512_set1_epi8(static_cast<char>(low)));
+}
+// The classes of the bytes `back` before each byte of `now`.
+CURVEX_WIDE inline __m512i Back(__m512i previous, __m512i now, int back) {
+  alignas(64) static constexpr struct Index {
+    std::uint8_t at[4][64] = {};
+    constexpr Index() {
+      for (int b = 0; b < 4; ++b)
+        for (int j = 0; j < 64; ++j) at[b][j] = static_cast<std::uint8_t>(63 - b + j);
+    }
+  } kIndex;
+  return _mm512_permutex2var_epi8(previous, _mm512_load_si512(kIndex.at[back - 1]), now);
+}
+
+CURVEX_WIDE value_scan::Verdict ScanBlocksWide(const char* s, std::size_t i, std::size_t n,
+                                               ValueArrayScan& scan) {
+  const __m512i table_low = _mm512_load_si512(kClasses.of);
+  const __m512i table_high = _mm512_load_si512(kClasses.of + 64);
+  ValueArrayScan found;
+  BlockCarry carry;
+  __m512i previous = _mm512_setzero_si512();
+  // As ScanBlocksPortably, with the classes taken 64 bytes at a time.
+  for (std::size_t k = i + 1; k < n; k += 64) {
+    const __m512i bytes = _mm512_loadu_si512(s + k);
+    // Bytes from 0x80 on are of no class.
+    const __m512i now =
+        _mm512_maskz_permutex2var_epi8(~_mm512_movepi8_mask(bytes), table_low, bytes, table_high);
+    const __m512i c1 = Back(previous, now, 1), c2 = Back(previous, now, 2);
+    const BlockScope where(Is(now, kClose), n - k);
+    Step step;
+    if (Within(now, kToken, kE) == 0 && !carry.special_tail && !carry.es) {
+      const PlainClasses p{Is(now, kOther),   Is(now, kComma),  Is(now, kClose),
+                           From(now, kToken), From(now, kZero), Within(now, kZero, kThree),
+                           Is(now, kPoint),   From(c1, kZero),  Is(c1, kZero),
+                           Is(c1, kPoint),    From(c2, kToken)};
+      step = CheckPlainBlock(p, where.scope, where.closed, where.close_at, carry, found);
+    } else {
+      const __m512i c3 = Back(previous, now, 3), c4 = Back(previous, now, 4);
+      BlockClasses b;
+      b.at = {Is(now, kOther),
+              Is(now, kComma),
+              Is(now, kClose),
+              From(now, kToken),
+              From(now, kNumber),
+              From(now, kZero),
+              Within(now, kZero, kThree),
+              Is(now, kMinus),
+              Within(now, kMinus, kPlus),
+              Is(now, kPoint),
+              Is(now, kE),
+              Is(now, kLetterN),
+              Is(now, kLetterU),
+              Is(now, kLetterL)};
+      b.before1 = {From(c1, kToken), From(c1, kZero),           Is(c1, kZero),
+                   Is(c1, kPoint),   Within(c1, kMinus, kPlus), Is(c1, kE),
+                   Is(c1, kLetterN), Is(c1, kLetterU),          Is(c1, kLetterL)};
+      b.before2 = {From(c2, kToken), Is(c2, kMinus),   From(c2, kZero),
+                   Is(c2, kLetterN), Is(c2, kLetterU), Is(c2, kLetterL)};
+      b.before3 = {From(c3, kToken), Within(c3, kMinus, kPlus), Is(c3, kE)};
+      b.before4_e = Is(c4, kE);
+      step = CheckBlock(b, where.scope, where.closed, where.close_at, carry, found);
+    }
+    switch (step) {
+      case Step::kGoOn:
+        break;
+      case Step::kClosed:
+        found.end = k + where.close_at + 1;
+        scan = found;
+        return value_scan::Verdict::kValues;
+      case Step::kNotSure:
+        return value_scan::Verdict::kNotSure;
+    }
+    previous = now;
+  }
+  return value_scan::Verdict::kNotSure;
+}
+#endif
+
+}  // namespace
+
+namespace value_scan {
+
+bool HasWideClassifier() {
+#if defined(CURVEX_WIDE_CLASSIFIER)
+  static const bool has =
+      __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+  return has;
+#else
+  return false;
+#endif
+}
+
+bool ScanBytewise(const char* s, std::size_t i, std::size_t n, ValueArrayScan& scan) {
+  scan = ValueArrayScan();
+  TextClasses classes(s);
+  std::size_t k = i + 1;
+  auto skip_space = [&] {
+    while (k < n && IsJsonSpace(s[k])) ++k;
+  };
+  skip_space();
+  if (k >= n || s[k] == ']') return false;  // an empty array is not worth lifting
+  for (;;) {
+    if (s[k] == 'n') {
+      if (std::string_view(s + k, std::min<std::size_t>(4, n - k)) != "null") return false;
+      k += 4;
+      scan.statuses = false;
+    } else {
+      const std::size_t length = PlainNumberAt(s, k, classes.from(k));
+      if (length == 0 || k + length > n) return false;
+      scan.statuses = scan.statuses && length == 1 && s[k] <= '3';
+      k += length;
+    }
+    ++scan.count;
+    skip_space();
+    if (k >= n) return false;
+    if (s[k] == ']') {
+      scan.end = k + 1;
+      return true;
+    }
+    if (s[k] != ',') return false;
+    ++k;
+    skip_space();
+    if (k >= n) return false;
+  }
+}
+
+Verdict ScanBlockwise(const char* s, std::size_t i, std::size_t n, ValueArrayScan& scan,
+                      bool wide) {
+#if defined(CURVEX_WIDE_CLASSIFIER)
+  if (wide) return ScanBlocksWide(s, i, n, scan);
+#else
+  (void)wide;
+#endif
+  return ScanBlocksPortably(s, i, n, scan);
+}
+
+}  // namespace value_scan
+
+bool ScanValueArray(const char* s, std::size_t i, std::size_t n, ValueArrayScan& scan) {
+  if (value_scan::HasWideClassifier() &&
+      value_scan::ScanBlockwise(s, i, n, scan, true) == value_scan::Verdict::kValues)
+    return true;
+  return value_scan::ScanBytewise(s, i, n, scan);
+}
+
+}  // namespace curvex::toolkit
