@@ -73,9 +73,9 @@ demo: build
 # and a report of every figure against its target (bench/run_bench.py).
 .PHONY: bench
 bench:
-	@bash scripts/install-deps.sh libbenchmark-dev time
+	@bash scripts/install-deps.sh libbenchmark-dev
 	@cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCURVEX_BENCH=ON >/dev/null
-	@cmake --build build-release -j $(JOBS) --target curvex make_large_summary curvex_bench
+	@cmake --build build-release -j $(JOBS) --target curvex make_large_summary curvex_bench session_timer
 	@python3 bench/run_bench.py --build build-release
 
 # clang-tidy with the checks of .clang-tidy over the project's sources (src/,

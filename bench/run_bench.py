@@ -22,7 +22,8 @@ the same run and on the same file:
   sessions    the real curvex binary, a scripted session that writes 24 QERN curves
               with point limit 30, one that writes 10 QELS curves, and two QELS
               sessions of one curve, with one and with two interface files; wall
-              time, and peak resident memory from /usr/bin/time; on the largest
+              time and peak resident memory from bench/session_timer, which times
+              the process alone (from its fork to its end); on the largest
               file the QERN session once more under a memory limit (ulimit -v) of
               half the file's size
 
@@ -41,7 +42,6 @@ import json
 import os
 import platform
 import re
-import resource
 import shutil
 import statistics
 import subprocess
@@ -221,13 +221,6 @@ def one_processor():
     os.sched_setaffinity(0, {cpus[-1]})
 
 
-def memory_limit(limit):
-    """Sets the address space limit of the calling process (as ulimit -v does)."""
-    def apply():
-        resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
-    return apply
-
-
 def google_benchmark(build, summary, name, repetitions, pinned=False):
     """Fastest and median real time (s) and counters of one benchmark, run in a process of
     its own so that its peak resident memory is its own."""
@@ -267,27 +260,35 @@ def run_session(build, summary, session, work, limit=None):
     with open(os.path.join(work, "CURVEX.NAM"), "w", encoding="utf-8") as f:
         f.write(f"benchmark run\n{RUNID}\n")
     os.symlink(os.path.abspath(summary), os.path.join(work, RUNID + ".sum"))
-    timing = os.path.join(work, "time.txt")
     stdout_path = os.path.join(work, "stdout.txt")
-    command = ["/usr/bin/time", "-f", "%e %M", "-o", timing,
+    stderr_path = os.path.join(work, "stderr.txt")
+    answers_path = os.path.join(work, "answers.txt")
+    with open(answers_path, "w", encoding="utf-8") as f:
+        f.write("".join(a + "\n" for a in session.answers))
+    timing = os.path.join(work, "timing.txt")
+    command = [os.path.join(build, "bench", "session_timer"),
+               *(["--limit", str(limit)] if limit else []), timing,
                os.path.abspath(os.path.join(build, "curvex"))]
-    text = "".join(a + "\n" for a in session.answers)
-    with open(stdout_path, "wb") as out:
-        start = time.perf_counter()
-        done = subprocess.run(command, input=text.encode(), stdout=out, stderr=subprocess.PIPE,
-                              cwd=work, env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-                                             "LANG": "C"},
-                              preexec_fn=memory_limit(limit) if limit else None)
-        seconds = time.perf_counter() - start
+    with open(answers_path, "rb") as answers, open(stdout_path, "wb") as out, \
+            open(stderr_path, "wb") as err:
+        subprocess.run(command, stdin=answers, stdout=out, stderr=err, cwd=work,
+                       env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C"})
+    if not os.path.exists(timing):
+        with open(stderr_path, "rb") as f:
+            return {"failed": f"{session.kind} session in {work}: not timed: "
+                              + f.read().decode("latin-1")[:300]}
     with open(timing, encoding="utf-8") as f:
-        elapsed, max_kib = f.read().split()[-2:]
+        seconds, max_kib, exit_status = f.read().split()
+    seconds = float(seconds)
     with open(stdout_path, "rb") as f:
         transcript = f.read().decode("latin-1")
+    with open(stderr_path, "rb") as f:
+        errors = f.read()
     problems = []
-    if done.returncode != 0:
-        problems.append(f"exit status {done.returncode}")
-    if done.stderr:
-        problems.append("standard error: " + done.stderr.decode("latin-1")[:300])
+    if exit_status != "0":
+        problems.append(f"exit status {exit_status}")
+    if errors:
+        problems.append("standard error: " + errors.decode("latin-1")[:300])
     if "End of console input." in transcript:
         problems.append("the answers ran out")
     written = transcript.count("Data for curve has been written to the interface file.")
@@ -315,8 +316,7 @@ def run_session(build, summary, session, work, limit=None):
             problems.append(f"{name} holds {entries} curves, {curves} expected")
     if problems:
         return {"failed": f"{session.kind} session in {work}: " + "; ".join(problems)}
-    return {"seconds": seconds, "time_elapsed": float(elapsed),
-            "peak_rss_MiB": int(max_kib) / 1024.0}
+    return {"seconds": seconds, "peak_rss_MiB": int(max_kib) / 1024.0}
 
 
 def combine(runs):
@@ -550,8 +550,6 @@ def main():
     sizes = [int(s) for s in args.sizes.split(",")]
     if any(s not in SIZES for s in sizes):
         parser.error("sizes must be among " + ", ".join(map(str, SIZES)))
-    if not os.path.exists("/usr/bin/time"):
-        raise SystemExit("/usr/bin/time is missing (Debian package time)")
     build = os.path.abspath(args.build)
     info = machine()
     results = measure(build, sizes, args.repetitions, args.pause)
