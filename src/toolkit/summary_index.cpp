@@ -24,7 +24,7 @@ void SummaryIndex::reserve(std::size_t block_count, std::size_t curve_count,
   curves.reserve(curve_count);
   profiles.reserve(profile_count);
   block_lookup_.reserve(block_count);
-  curve_lookup_.reserve(curve_count);
+  registered_.reserve(curve_count);
 }
 
 bool SummaryIndex::add_block_id(std::size_t block) {
@@ -33,12 +33,27 @@ bool SummaryIndex::add_block_id(std::size_t block) {
       .second;
 }
 
+bool SummaryIndex::SameAddress(const CurveEntry& c, std::string_view column, std::string_view kind,
+                               std::int64_t id) {
+  return c.id == id && c.column.cut() == cut(column) && c.kind.cut() == cut(kind);
+}
+
 bool SummaryIndex::add_curve_address(std::size_t block, std::size_t curve) {
+  const BlockEntry& b = blocks[block];
   const CurveEntry& c = curves[curve];
-  return curve_lookup_
-      .emplace(curve_key(blocks[block].id.view(), c.column.view(), c.kind.view(), c.id),
-               static_cast<std::uint32_t>(curve))
-      .second;
+  if (registered_.size() < curves.size()) registered_.resize(curves.size(), false);
+  if (b.curve_count <= kCurvesCompared) {
+    for (std::size_t k = b.first_curve; k < curve; ++k)
+      if (registered_[k] && SameAddress(curves[k], c.column.view(), c.kind.view(), c.id))
+        return false;
+  } else if (!curve_lookup_
+                  .emplace(curve_key(b.id.view(), c.column.view(), c.kind.view(), c.id),
+                           static_cast<std::uint32_t>(curve))
+                  .second) {
+    return false;
+  }
+  registered_[curve] = true;
+  return true;
 }
 
 const BlockEntry* SummaryIndex::find_block(std::string_view id) const {
@@ -60,8 +75,16 @@ const BlockEntry* SummaryIndex::find_block(std::string_view id) const {
 
 const CurveEntry* SummaryIndex::find_curve(std::string_view block_id, std::string_view column,
                                            std::string_view kind, std::int64_t id) const {
-  auto it = curve_lookup_.find(curve_key(block_id, column, kind, id));
-  return it == curve_lookup_.end() ? nullptr : &curves[it->second];
+  const BlockEntry* b = find_block(block_id);
+  if (b == nullptr) return nullptr;
+  if (b->curve_count > kCurvesCompared) {
+    auto it = curve_lookup_.find(curve_key(b->id.view(), column, kind, id));
+    return it == curve_lookup_.end() ? nullptr : &curves[it->second];
+  }
+  for (std::size_t k = b->first_curve; k < b->first_curve + b->curve_count; ++k)
+    if (k < registered_.size() && registered_[k] && SameAddress(curves[k], column, kind, id))
+      return &curves[k];
+  return nullptr;
 }
 
 const ProfileEntry* SummaryIndex::find_profile(const CurveEntry& curve, std::string_view name,

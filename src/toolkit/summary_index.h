@@ -81,6 +81,8 @@ class SummaryIndex {
  private:
   static std::string curve_key(std::string_view block_id, std::string_view column,
                                std::string_view kind, std::int64_t id);
+  static bool SameAddress(const CurveEntry& c, std::string_view column, std::string_view kind,
+                          std::int64_t id);
 
   // Looked up by a view, so that finding a block allocates nothing: the
   // dialogue counts the curves of every block each time it lists them.
@@ -93,7 +95,12 @@ class SummaryIndex {
   // the next one is tried before the table (whose entries lie scattered in
   // memory). Only the thread that runs the toolkit's routines finds blocks.
   mutable std::size_t last_found_ = 0;
+  // A block's curves are few: those of a block of up to kCurvesCompared are
+  // found by comparing them one by one, and only those of larger blocks are
+  // put in a table (whose keys cost an allocation each in the serial merge).
+  static constexpr std::uint32_t kCurvesCompared = 16;
   std::unordered_map<std::string, std::uint32_t> curve_lookup_;
+  std::vector<bool> registered_;  // the curves whose address was taken
 };
 
 }  // namespace curvex::toolkit
