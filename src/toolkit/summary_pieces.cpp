@@ -11,6 +11,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// 64 bytes at a time where the processor has AVX-512BW (not on Windows, whose
+// stack the compiler does not align for the registers it may spill).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
+#define CURVEX_WIDE_SCAN 1
+#include <immintrin.h>
+#endif
 
 namespace curvex::toolkit {
 namespace {
@@ -65,6 +71,48 @@ std::size_t NextOfString(const char* s, std::size_t i, std::size_t n) {
   return n;
 }
 
+#if defined(CURVEX_WIDE_SCAN)
+bool WideScan() {
+  static const bool has = __builtin_cpu_supports("avx512bw");
+  return has;
+}
+
+__attribute__((target("avx512bw"))) std::size_t NextOfStructureWide(const char* s, std::size_t i,
+                                                                    std::size_t n) {
+  // A byte or'ed with 0x20 is "{" for "[" and "{", "}" for "]" and "}".
+  const __m512i quote = _mm512_set1_epi8('"'), open = _mm512_set1_epi8('{'),
+                close = _mm512_set1_epi8('}'), lower = _mm512_set1_epi8(0x20);
+  for (; i + 64 <= n; i += 64) {
+    const __m512i b = _mm512_loadu_si512(s + i);
+    const __m512i folded = _mm512_or_si512(b, lower);
+    const std::uint64_t hit = _mm512_cmpeq_epi8_mask(b, quote) |
+                              _mm512_cmpeq_epi8_mask(folded, open) |
+                              _mm512_cmpeq_epi8_mask(folded, close);
+    if (hit) return i + static_cast<std::size_t>(__builtin_ctzll(hit));
+  }
+  return NextOfStructure(s, i, n);
+}
+
+__attribute__((target("avx512bw"))) std::size_t NextOfStringWide(const char* s, std::size_t i,
+                                                                 std::size_t n) {
+  const __m512i quote = _mm512_set1_epi8('"'), backslash = _mm512_set1_epi8('\\');
+  for (; i + 64 <= n; i += 64) {
+    const __m512i b = _mm512_loadu_si512(s + i);
+    const std::uint64_t hit =
+        _mm512_cmpeq_epi8_mask(b, quote) | _mm512_cmpeq_epi8_mask(b, backslash);
+    if (hit) return i + static_cast<std::size_t>(__builtin_ctzll(hit));
+  }
+  return NextOfString(s, i, n);
+}
+#endif
+
+std::size_t NextOf(bool in_string, const char* s, std::size_t i, std::size_t n) {
+#if defined(CURVEX_WIDE_SCAN)
+  if (WideScan()) return in_string ? NextOfStringWide(s, i, n) : NextOfStructureWide(s, i, n);
+#endif
+  return in_string ? NextOfString(s, i, n) : NextOfStructure(s, i, n);
+}
+
 // Lists the brackets of part of a chunk, which begins `at` bytes into the
 // chunk, in the state given; the state is updated to where the part ends.
 void ScanPart(const char* s, std::size_t n, std::size_t at, bool& in_string, bool& escape,
@@ -76,7 +124,7 @@ void ScanPart(const char* s, std::size_t n, std::size_t at, bool& in_string, boo
   }
   while (i < n) {
     if (in_string) {
-      i = NextOfString(s, i, n);
+      i = NextOf(true, s, i, n);
       if (i >= n) break;
       if (s[i] == '"') {
         in_string = false;
@@ -89,7 +137,7 @@ void ScanPart(const char* s, std::size_t n, std::size_t at, bool& in_string, boo
       }
       continue;
     }
-    i = NextOfStructure(s, i, n);
+    i = NextOf(false, s, i, n);
     if (i >= n) break;
     const char c = s[i];
     if (c == '"')
