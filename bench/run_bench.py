@@ -14,7 +14,8 @@ the same run and on the same file:
   simdjson    simdjson's on-demand reader alone reads the file and every number in it
   load        TKOPEN, TKINIT, TKINFO, TKBIDS and TKNHCR for every block: the time to
               the first block list; again on one processor (the process's affinity
-              set to one), which is what the check costs without its threads
+              set to one, another processor for each run), which is what the check
+              costs without its threads
   next file   TKINIT again to the block list, for a second interface file of the
               run: the file unchanged, and the file changed
   curves      what the writers ask of the toolkit for 24 curves beside the load:
@@ -38,6 +39,7 @@ BUILD_DIR/bench-report.json.
 """
 import argparse
 import hashlib
+import itertools
 import json
 import os
 import platform
@@ -215,10 +217,18 @@ def generate(build, size_mb):
     return path, blocks
 
 
+PINNED_RUNS = itertools.count()
+
+
 def one_processor():
-    """Pins the calling process to one of the processors it may run on."""
+    """A function that pins the calling process to one of the processors it may run on,
+    another one for each run: on a shared machine one processor can be slowed for
+    minutes by other work (on the development machine, the same load took 305 ms
+    on one processor and 479 ms on another at the same time), and the fastest of
+    the runs is the figure."""
     cpus = sorted(os.sched_getaffinity(0))
-    os.sched_setaffinity(0, {cpus[-1]})
+    cpu = cpus[-1 - next(PINNED_RUNS) % len(cpus)]
+    return lambda: os.sched_setaffinity(0, {cpu})
 
 
 def google_benchmark(build, summary, name, repetitions, pinned=False):
@@ -228,7 +238,7 @@ def google_benchmark(build, summary, name, repetitions, pinned=False):
                f"--benchmark_filter=^{re.escape(name)}$",
                f"--benchmark_repetitions={repetitions}", "--benchmark_format=json"]
     done = subprocess.run(command, capture_output=True, text=True,
-                          preexec_fn=one_processor if pinned else None)
+                          preexec_fn=one_processor() if pinned else None)
     if done.returncode != 0:
         raise SystemExit(f"{name} failed:\n{done.stderr}")
     report = json.loads(done.stdout)
