@@ -1,6 +1,7 @@
 #include "toolkit/value_array_scan.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "toolkit/json_syntax.h"
@@ -284,6 +285,30 @@ inline bool RunOf33(std::uint64_t now, std::uint64_t previous) {
 
 enum class Step { kGoOn, kClosed, kNotSure };
 
+// What every block ends with, its grammar checked (what was found `wrong`):
+// elements and commas taking turns, an element first; at most 32 bytes in an
+// element; the count, and the close.
+[[gnu::always_inline]] inline Step FinishBlock(std::uint64_t token, std::uint64_t start,
+                                               std::uint64_t comma, std::uint64_t low_digit,
+                                               std::uint64_t wrong, std::uint64_t scope,
+                                               bool closed, unsigned close_at, BlockCarry& c,
+                                               ValueArrayScan& scan) {
+  const std::uint64_t odd = PrefixParity(start | comma) ^ (c.odd ? ~std::uint64_t{0} : 0);
+  wrong |= (start & ~odd) | (comma & odd);
+  if ((wrong & scope) != 0) return Step::kNotSure;
+  if (RunOf33(token & scope, c.token)) return Step::kNotSure;
+
+  scan.count += static_cast<std::size_t>(__builtin_popcountll(start & scope));
+  scan.statuses = scan.statuses && ((token & scope) & ~(start & low_digit)) == 0;
+  if (closed) {
+    // The last of them an element: not empty, no comma before the "]".
+    return (odd >> close_at) & 1 ? Step::kClosed : Step::kNotSure;
+  }
+  c.token = token;
+  c.odd = (odd >> 63) != 0;
+  return Step::kGoOn;
+}
+
 // Checks one block of the array's bytes. `scope` holds the bytes that belong
 // to the array (up to and with its "]" when it closes here, at `close_at`).
 [[gnu::always_inline]] inline Step CheckBlock(const BlockClasses& b, std::uint64_t scope,
@@ -314,23 +339,10 @@ enum class Step { kGoOn, kClosed, kNotSure };
   const std::uint64_t points = AddWithCarry(m.number, m.point, c.points);
   const std::uint64_t es = AddWithCarry(m.number, m.e, c.es);
   wrong |= (m.point & points) | (m.e & es) | (m.point & m.number & ~es);
-  // Elements and commas take turns, an element first.
-  const std::uint64_t odd = PrefixParity(start | m.comma) ^ (c.odd ? ~std::uint64_t{0} : 0);
-  wrong |= (start & ~odd) | (m.comma & odd);
-  if ((wrong & scope) != 0) return Step::kNotSure;
-  // At most 32 bytes in an element.
-  if (RunOf33(m.token & scope, c.token)) return Step::kNotSure;
-
-  scan.count += static_cast<std::size_t>(__builtin_popcountll(start & scope));
-  scan.statuses = scan.statuses && ((m.token & scope) & ~(start & m.low_digit)) == 0;
-  if (closed) {
-    // The last of them an element: not empty, no comma before the "]".
-    return (odd >> close_at) & 1 ? Step::kClosed : Step::kNotSure;
-  }
-  c.token = m.token;
-  c.odd = (odd >> 63) != 0;
-  c.special_tail = (m.token & ~(m.digit | m.point)) >> 60 != 0;
-  return Step::kGoOn;
+  const Step step =
+      FinishBlock(m.token, start, m.comma, m.low_digit, wrong, scope, closed, close_at, c, scan);
+  if (step == Step::kGoOn) c.special_tail = (m.token & ~(m.digit | m.point)) >> 60 != 0;
+  return step;
 }
 
 // The classes a block of plain decimals needs: digits, points, commas and
@@ -350,17 +362,7 @@ struct PlainClasses {
   wrong |= (m.point & ~m.digit_before) | (m.point_before & ~m.digit);
   wrong |= m.digit & m.zero_before & ~m.token_before2;
   wrong |= m.point & AddWithCarry(m.token, m.point, c.points);
-  const std::uint64_t odd = PrefixParity(start | m.comma) ^ (c.odd ? ~std::uint64_t{0} : 0);
-  wrong |= (start & ~odd) | (m.comma & odd);
-  if ((wrong & scope) != 0) return Step::kNotSure;
-  if (RunOf33(m.token & scope, c.token)) return Step::kNotSure;
-
-  scan.count += static_cast<std::size_t>(__builtin_popcountll(start & scope));
-  scan.statuses = scan.statuses && ((m.token & scope) & ~(start & m.low_digit)) == 0;
-  if (closed) return (odd >> close_at) & 1 ? Step::kClosed : Step::kNotSure;
-  c.token = m.token;
-  c.odd = (odd >> 63) != 0;
-  return Step::kGoOn;
+  return FinishBlock(m.token, start, m.comma, m.low_digit, wrong, scope, closed, close_at, c, scan);
 }
 
 // The bytes of the scope of a block at s[k] (before n), and where it closes.
@@ -376,6 +378,18 @@ struct BlockScope {
     if (closed) scope = close_at == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << close_at) - 1;
   }
 };
+
+// What the step of the block at s[k] means for the scan: nothing (go on), or
+// its verdict, with `scan` filled from what was `found` when the array closed.
+inline std::optional<value_scan::Verdict> Settle(Step step, std::size_t k, const BlockScope& where,
+                                                 const ValueArrayScan& found,
+                                                 ValueArrayScan& scan) {
+  if (step == Step::kGoOn) return std::nullopt;
+  if (step == Step::kNotSure) return value_scan::Verdict::kNotSure;
+  scan = found;
+  scan.end = k + where.close_at + 1;
+  return value_scan::Verdict::kValues;
+}
 
 value_scan::Verdict ScanBlocksPortably(const char* s, std::size_t i, std::size_t n,
                                        ValueArrayScan& scan) {
@@ -400,16 +414,8 @@ value_scan::Verdict ScanBlocksPortably(const char* s, std::size_t i, std::size_t
       step = CheckBlock(ClassesPortably(previous, now), where.scope, where.closed, where.close_at,
                         carry, found);
     }
-    switch (step) {
-      case Step::kGoOn:
-        break;
-      case Step::kClosed:
-        found.end = k + where.close_at + 1;
-        scan = found;
-        return value_scan::Verdict::kValues;
-      case Step::kNotSure:
-        return value_scan::Verdict::kNotSure;
-    }
+    if (const std::optional<value_scan::Verdict> verdict = Settle(step, k, where, found, scan))
+      return *verdict;
   }
   return value_scan::Verdict::kNotSure;  // not closed before n
 }
@@ -487,16 +493,8 @@ CURVEX_WIDE value_scan::Verdict ScanBlocksWide(const char* s, std::size_t i, std
       b.before4_e = Is(c4, kE);
       step = CheckBlock(b, where.scope, where.closed, where.close_at, carry, found);
     }
-    switch (step) {
-      case Step::kGoOn:
-        break;
-      case Step::kClosed:
-        found.end = k + where.close_at + 1;
-        scan = found;
-        return value_scan::Verdict::kValues;
-      case Step::kNotSure:
-        return value_scan::Verdict::kNotSure;
-    }
+    if (const std::optional<value_scan::Verdict> verdict = Settle(step, k, where, found, scan))
+      return *verdict;
     previous = now;
   }
   return value_scan::Verdict::kNotSure;
