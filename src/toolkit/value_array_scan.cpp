@@ -249,7 +249,10 @@ inline std::uint64_t AddWithCarry(std::uint64_t x, std::uint64_t y, bool& carry)
 }
 
 // The running parity of the bits: bit k set when bits 0 to k hold an odd number.
-inline std::uint64_t PrefixParity(std::uint64_t x) {
+struct ShiftedParity {
+  static std::uint64_t of(std::uint64_t x);
+};
+inline std::uint64_t ShiftedParity::of(std::uint64_t x) {
   x ^= x << 1;
   x ^= x << 2;
   x ^= x << 4;
@@ -288,12 +291,13 @@ enum class Step { kGoOn, kClosed, kNotSure };
 // What every block ends with, its grammar checked (what was found `wrong`):
 // elements and commas taking turns, an element first; at most 32 bytes in an
 // element; the count, and the close.
+template <class Parity>
 [[gnu::always_inline]] inline Step FinishBlock(std::uint64_t token, std::uint64_t start,
                                                std::uint64_t comma, std::uint64_t low_digit,
                                                std::uint64_t wrong, std::uint64_t scope,
                                                bool closed, unsigned close_at, BlockCarry& c,
                                                ValueArrayScan& scan) {
-  const std::uint64_t odd = PrefixParity(start | comma) ^ (c.odd ? ~std::uint64_t{0} : 0);
+  const std::uint64_t odd = Parity::of(start | comma) ^ (c.odd ? ~std::uint64_t{0} : 0);
   wrong |= (start & ~odd) | (comma & odd);
   if ((wrong & scope) != 0) return Step::kNotSure;
   if (RunOf33(token & scope, c.token)) return Step::kNotSure;
@@ -311,6 +315,7 @@ enum class Step { kGoOn, kClosed, kNotSure };
 
 // Checks one block of the array's bytes. `scope` holds the bytes that belong
 // to the array (up to and with its "]" when it closes here, at `close_at`).
+template <class Parity>
 [[gnu::always_inline]] inline Step CheckBlock(const BlockClasses& b, std::uint64_t scope,
                                               bool closed, unsigned close_at, BlockCarry& c,
                                               ValueArrayScan& scan) {
@@ -339,8 +344,8 @@ enum class Step { kGoOn, kClosed, kNotSure };
   const std::uint64_t points = AddWithCarry(m.number, m.point, c.points);
   const std::uint64_t es = AddWithCarry(m.number, m.e, c.es);
   wrong |= (m.point & points) | (m.e & es) | (m.point & m.number & ~es);
-  const Step step =
-      FinishBlock(m.token, start, m.comma, m.low_digit, wrong, scope, closed, close_at, c, scan);
+  const Step step = FinishBlock<Parity>(m.token, start, m.comma, m.low_digit, wrong, scope, closed,
+                                        close_at, c, scan);
   if (step == Step::kGoOn) c.special_tail = (m.token & ~(m.digit | m.point)) >> 60 != 0;
   return step;
 }
@@ -354,6 +359,7 @@ struct PlainClasses {
 
 // CheckBlock for such a block, where most of its rules cannot fail: nearly
 // all blocks of a summary file are of this kind.
+template <class Parity>
 [[gnu::always_inline]] inline Step CheckPlainBlock(const PlainClasses& m, std::uint64_t scope,
                                                    bool closed, unsigned close_at, BlockCarry& c,
                                                    ValueArrayScan& scan) {
@@ -362,7 +368,8 @@ struct PlainClasses {
   wrong |= (m.point & ~m.digit_before) | (m.point_before & ~m.digit);
   wrong |= m.digit & m.zero_before & ~m.token_before2;
   wrong |= m.point & AddWithCarry(m.token, m.point, c.points);
-  return FinishBlock(m.token, start, m.comma, m.low_digit, wrong, scope, closed, close_at, c, scan);
+  return FinishBlock<Parity>(m.token, start, m.comma, m.low_digit, wrong, scope, closed, close_at,
+                             c, scan);
 }
 
 // The bytes of the scope of a block at s[k] (before n), and where it closes.
@@ -409,10 +416,11 @@ value_scan::Verdict ScanBlocksPortably(const char* s, std::size_t i, std::size_t
           mask(0, Within(kToken, 255)), mask(0, Within(kZero, 255)), mask(0, Within(kZero, kThree)),
           mask(0, Equal(kPoint)),       mask(1, Within(kZero, 255)), mask(1, Equal(kZero)),
           mask(1, Equal(kPoint)),       mask(2, Within(kToken, 255))};
-      step = CheckPlainBlock(p, where.scope, where.closed, where.close_at, carry, found);
+      step = CheckPlainBlock<ShiftedParity>(p, where.scope, where.closed, where.close_at, carry,
+                                            found);
     } else {
-      step = CheckBlock(ClassesPortably(previous, now), where.scope, where.closed, where.close_at,
-                        carry, found);
+      step = CheckBlock<ShiftedParity>(ClassesPortably(previous, now), where.scope, where.closed,
+                                       where.close_at, carry, found);
     }
     if (const std::optional<value_scan::Verdict> verdict = Settle(step, k, where, found, scan))
       return *verdict;
@@ -421,7 +429,16 @@ value_scan::Verdict ScanBlocksPortably(const char* s, std::size_t i, std::size_t
 }
 
 #if defined(CURVEX_WIDE_CLASSIFIER)
-#define CURVEX_WIDE __attribute__((target("avx512bw,avx512vbmi")))
+#define CURVEX_WIDE __attribute__((target("avx512bw,avx512vbmi,pclmul")))
+
+// The running parity in one instruction: the carry-less product with all ones.
+struct CarrylessParity {
+  CURVEX_WIDE static std::uint64_t of(std::uint64_t x) {
+    const __m128i product =
+        _mm_clmulepi64_si128(_mm_cvtsi64_si128(static_cast<long long>(x)), _mm_set1_epi8(-1), 0);
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(product));
+  }
+};
 
 CURVEX_WIDE inline std::uint64_t Is(__m512i classes, ByteClass c) {
   return _mm512_cmpeq_epi8_mask(classes, _mm512_set1_epi8(static_cast<char>(c)));
@@ -466,7 +483,8 @@ CURVEX_WIDE value_scan::Verdict ScanBlocksWide(const char* s, std::size_t i, std
                            From(now, kToken), From(now, kZero), Within(now, kZero, kThree),
                            Is(now, kPoint),   From(c1, kZero),  Is(c1, kZero),
                            Is(c1, kPoint),    From(c2, kToken)};
-      step = CheckPlainBlock(p, where.scope, where.closed, where.close_at, carry, found);
+      step = CheckPlainBlock<CarrylessParity>(p, where.scope, where.closed, where.close_at, carry,
+                                              found);
     } else {
       const __m512i c3 = Back(previous, now, 3), c4 = Back(previous, now, 4);
       BlockClasses b;
@@ -491,7 +509,8 @@ CURVEX_WIDE value_scan::Verdict ScanBlocksWide(const char* s, std::size_t i, std
                    Is(c2, kLetterN), Is(c2, kLetterU), Is(c2, kLetterL)};
       b.before3 = {From(c3, kToken), Within(c3, kMinus, kPlus), Is(c3, kE)};
       b.before4_e = Is(c4, kE);
-      step = CheckBlock(b, where.scope, where.closed, where.close_at, carry, found);
+      step =
+          CheckBlock<CarrylessParity>(b, where.scope, where.closed, where.close_at, carry, found);
     }
     if (const std::optional<value_scan::Verdict> verdict = Settle(step, k, where, found, scan))
       return *verdict;
@@ -507,8 +526,8 @@ namespace value_scan {
 
 bool HasWideClassifier() {
 #if defined(CURVEX_WIDE_CLASSIFIER)
-  static const bool has =
-      __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+  static const bool has = __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("pclmul");
   return has;
 #else
   return false;

@@ -8,7 +8,8 @@
 // and checks the grammar of every element in the block at once; where it is
 // not sure (anything but plain numbers, null, commas and blanks, or an array
 // that is not closed) the bytewise scan decides. The blockwise scan runs
-// where the processor classifies 64 bytes in a few instructions (AVX-512BW).
+// where the processor classifies 64 bytes in a few instructions (AVX-512 BW
+// and VBMI, with the carry-less multiply).
 #pragma once
 
 #include <cstddef>
@@ -34,7 +35,7 @@ bool ScanValueArray(const char* s, std::size_t i, std::size_t n, ValueArrayScan&
 namespace value_scan {
 
 // The two scans, for tests. ScanBlockwise answers kValues (and fills `scan`)
-// or kNotSure, leaving it to the bytewise scan; `wide` takes the AVX-512BW
+// or kNotSure, leaving it to the bytewise scan; `wide` takes the AVX-512
 // classifier, which only a processor that has it may run (HasWideClassifier),
 // and otherwise a portable one of the same masks.
 bool ScanBytewise(const char* s, std::size_t i, std::size_t n, ValueArrayScan& scan);
