@@ -84,19 +84,6 @@ ArrayPlace PlaceOf(const char* s, std::size_t from, std::size_t i) {
   return ArrayPlace::kAnyValues;
 }
 
-// Whether what the scan found may be lifted from that place.
-bool Fits(const ValueArrayScan& scan, ArrayPlace place) {
-  switch (place) {
-    case ArrayPlace::kAnyValues:
-      return true;
-    case ArrayPlace::kStatuses:
-      return scan.statuses;
-    case ArrayPlace::kNone:
-      return false;
-  }
-  return false;
-}
-
 }  // namespace
 
 std::uint64_t LiftedPiece::file_offset(std::size_t pos) const {
@@ -127,7 +114,7 @@ std::size_t LiftedPiece::lift(char* s, std::size_t size, std::uint64_t origin,
     const ArrayPlace place = PlaceOf(s, kept_from, i);
     ValueArrayScan scan;
     if (place == ArrayPlace::kNone || !ScanValueArray(s, i, size, scan) ||
-        scan.end - i < min_bytes || !Fits(scan, place)) {
+        scan.end - i < min_bytes || (place == ArrayPlace::kStatuses && !scan.statuses)) {
       ++i;
       continue;
     }

@@ -11,12 +11,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-// 64 bytes at a time where the processor has AVX-512BW (not on Windows, whose
-// stack the compiler does not align for the registers it may spill).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
-#define CURVEX_WIDE_SCAN 1
-#include <immintrin.h>
-#endif
+#include "toolkit/wide_bytes.h"
 
 namespace curvex::toolkit {
 namespace {
@@ -71,7 +66,7 @@ std::size_t NextOfString(const char* s, std::size_t i, std::size_t n) {
   return n;
 }
 
-#if defined(CURVEX_WIDE_SCAN)
+#if defined(CURVEX_WIDE_BYTES)
 bool WideScan() {
   static const bool has = __builtin_cpu_supports("avx512bw");
   return has;
@@ -107,7 +102,7 @@ __attribute__((target("avx512bw"))) std::size_t NextOfStringWide(const char* s, 
 #endif
 
 std::size_t NextOf(bool in_string, const char* s, std::size_t i, std::size_t n) {
-#if defined(CURVEX_WIDE_SCAN)
+#if defined(CURVEX_WIDE_BYTES)
   if (WideScan()) return in_string ? NextOfStringWide(s, i, n) : NextOfStructureWide(s, i, n);
 #endif
   return in_string ? NextOfString(s, i, n) : NextOfStructure(s, i, n);

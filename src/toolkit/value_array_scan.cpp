@@ -9,12 +9,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-// The wide classifier needs the compiler's per-function targets and a system
-// that aligns the stack for the registers it spills (Windows' does not).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
-#define CURVEX_WIDE_CLASSIFIER 1
-#include <immintrin.h>
-#endif
+#include "toolkit/wide_bytes.h"
 
 namespace curvex::toolkit {
 namespace {
@@ -160,7 +155,7 @@ struct ClassTable {
 alignas(64) constexpr ClassTable kClasses;
 
 // The classes of a block of 64 bytes (`at`) and of the bytes one to four
-// before each of them (`before[k]`: k + 1 before), as a bit per byte, the
+// before each of them (`before1` to `before4_e`), as a bit per byte, the
 // first byte lowest.
 struct BlockClasses {
   struct At {
@@ -250,17 +245,16 @@ inline std::uint64_t AddWithCarry(std::uint64_t x, std::uint64_t y, bool& carry)
 
 // The running parity of the bits: bit k set when bits 0 to k hold an odd number.
 struct ShiftedParity {
-  static std::uint64_t of(std::uint64_t x);
+  static std::uint64_t of(std::uint64_t x) {
+    x ^= x << 1;
+    x ^= x << 2;
+    x ^= x << 4;
+    x ^= x << 8;
+    x ^= x << 16;
+    x ^= x << 32;
+    return x;
+  }
 };
-inline std::uint64_t ShiftedParity::of(std::uint64_t x) {
-  x ^= x << 1;
-  x ^= x << 2;
-  x ^= x << 4;
-  x ^= x << 8;
-  x ^= x << 16;
-  x ^= x << 32;
-  return x;
-}
 
 // The bytes (as their top bit) of x that are all ones, and perhaps some more.
 inline std::uint64_t FullBytes(std::uint64_t x) {
@@ -428,7 +422,7 @@ value_scan::Verdict ScanBlocksPortably(const char* s, std::size_t i, std::size_t
   return value_scan::Verdict::kNotSure;  // not closed before n
 }
 
-#if defined(CURVEX_WIDE_CLASSIFIER)
+#if defined(CURVEX_WIDE_BYTES)
 #define CURVEX_WIDE __attribute__((target("avx512bw,avx512vbmi,pclmul")))
 
 // The running parity in one instruction: the carry-less product with all ones.
@@ -525,7 +519,7 @@ CURVEX_WIDE value_scan::Verdict ScanBlocksWide(const char* s, std::size_t i, std
 namespace value_scan {
 
 bool HasWideClassifier() {
-#if defined(CURVEX_WIDE_CLASSIFIER)
+#if defined(CURVEX_WIDE_BYTES)
   static const bool has = __builtin_cpu_supports("avx512bw") &&
                           __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("pclmul");
   return has;
@@ -570,7 +564,7 @@ bool ScanBytewise(const char* s, std::size_t i, std::size_t n, ValueArrayScan& s
 
 Verdict ScanBlockwise(const char* s, std::size_t i, std::size_t n, ValueArrayScan& scan,
                       bool wide) {
-#if defined(CURVEX_WIDE_CLASSIFIER)
+#if defined(CURVEX_WIDE_BYTES)
   if (wide) return ScanBlocksWide(s, i, n, scan);
 #else
   (void)wide;
