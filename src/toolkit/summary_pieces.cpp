@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <deque>
 #include <string_view>
 
 #include "toolkit/json_syntax.h"
@@ -144,6 +145,22 @@ void ScanPart(const char* s, std::size_t n, std::size_t at, bool& in_string, boo
   }
 }
 
+class Cutter;
+
+// The source a streamed walk hands its pieces out with: their bytes come from
+// the chunks the walk has just read.
+class HeldBytes : public SummarySource {
+ public:
+  explicit HeldBytes(const Cutter& cutter) : cutter_(cutter) {}
+  std::uint64_t size() const override;
+  int read_at(std::uint64_t offset, char* buffer, std::size_t size,
+              std::size_t& got) const override;
+  bool unchanged() const override;
+
+ private:
+  const Cutter& cutter_;
+};
+
 class Cutter {
  public:
   Cutter(const SummarySource& source, std::uint64_t start, const CutOptions& options)
@@ -159,6 +176,14 @@ class Cutter {
     return plan;
   }
 
+  PiecePlan stream(const PieceSink& sink) {
+    sink_ = &sink;
+    chunks_.assign(chunk_count(), ChunkScan());
+    PiecePlan plan = outline();
+    if (error_ || short_) return failed();
+    return plan;
+  }
+
  private:
   PiecePlan failed() const {
     PiecePlan plan;
@@ -167,6 +192,13 @@ class Cutter {
     return plan;
   }
 
+  std::size_t chunk_count() const {
+    const std::uint64_t bytes = size_ > start_ ? size_ - start_ : 0;
+    return static_cast<std::size_t>((bytes + options_.chunk_bytes - 1) / options_.chunk_bytes);
+  }
+  std::size_t chunk_of(std::uint64_t pos) const {
+    return static_cast<std::size_t>((pos - start_) / options_.chunk_bytes);
+  }
   std::uint64_t chunk_begin(std::size_t k) const { return start_ + k * options_.chunk_bytes; }
   std::size_t chunk_size(std::size_t k) const {
     return static_cast<std::size_t>(
@@ -175,16 +207,18 @@ class Cutter {
 
   // Reads chunk k and scans it; false when it cannot be read. The chunk is
   // read in parts small enough to stay in the processor's cache while they
-  // are scanned.
-  bool scan(std::size_t k, std::string& buffer, bool in_string, bool escape) {
+  // are scanned. `keep`: the buffer receives the whole chunk, not just the
+  // part being scanned.
+  bool scan(std::size_t k, std::string& buffer, bool in_string, bool escape, bool keep = false) {
     const std::size_t n = chunk_size(k);
     ChunkScan& out = chunks_[k];
     out.events.clear();
-    buffer.resize(std::min(n, kReadBytes));
+    buffer.resize(keep ? n : std::min(n, kReadBytes));
     for (std::size_t done = 0; done < n;) {
       const std::size_t part = std::min(n - done, kReadBytes);
+      char* to = buffer.data() + (keep ? done : 0);
       std::size_t got = 0;
-      if (int err = source_.read_at(chunk_begin(k) + done, buffer.data(), part, got)) {
+      if (int err = source_.read_at(chunk_begin(k) + done, to, part, got)) {
         error_ = err;
         return false;
       }
@@ -192,7 +226,7 @@ class Cutter {
         short_ = true;
         return false;
       }
-      ScanPart(buffer.data(), part, done, in_string, escape, out.events);
+      ScanPart(to, part, done, in_string, escape, out.events);
       done += part;
     }
     out.in_string = in_string;
@@ -201,9 +235,7 @@ class Cutter {
   }
 
   bool scan_chunks() {
-    const std::uint64_t bytes = size_ > start_ ? size_ - start_ : 0;
-    const std::size_t count =
-        static_cast<std::size_t>((bytes + options_.chunk_bytes - 1) / options_.chunk_bytes);
+    const std::size_t count = chunk_count();
     chunks_.assign(count, ChunkScan());
     const unsigned threads = std::max(1u, options_.threads);
     std::vector<std::string> buffers(
@@ -224,6 +256,64 @@ class Cutter {
     return true;
   }
 
+  // A streamed walk: reads and scans the chunks up to chunk k that it has not
+  // yet, in order, each from the state the one before it ends in (so none is
+  // scanned twice), and keeps their bytes for the pieces. False when one
+  // cannot be read.
+  bool reach(std::size_t k) {
+    if (!sink_ || chunks_.empty()) return true;
+    k = std::min(k, chunks_.size() - 1);
+    while (loaded_ <= k) {
+      let_go();
+      std::string buffer;
+      if (!spare_.empty()) {
+        buffer = std::move(spare_.back());
+        spare_.pop_back();
+      }
+      const ChunkScan* before = loaded_ > 0 ? &chunks_[loaded_ - 1] : nullptr;
+      if (!scan(loaded_, buffer, before && before->in_string, before && before->escape, true))
+        return false;
+      held_.push_back(std::move(buffer));
+      ++loaded_;
+    }
+    return true;
+  }
+
+  // Lets go of the oldest chunks beyond the bytes the walk may hold. What
+  // it has yet to hand out lies in the last few (a block larger than them is
+  // read again from the file).
+  void let_go() {
+    while (!held_.empty() && held_.size() * options_.chunk_bytes >= options_.held_bytes) {
+      const std::size_t first = loaded_ - held_.size();
+      if (spare_.empty()) spare_.push_back(std::move(held_.front()));
+      held_.pop_front();
+      if (first < chunk_) std::vector<std::uint32_t>().swap(chunks_[first].events);
+    }
+  }
+
+ public:
+  const SummarySource& source() const { return source_; }
+
+  // Bytes [offset, offset + size) from the chunks held, or from the file where
+  // they are not all held.
+  int read_held(std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) const {
+    const std::size_t first = loaded_ - held_.size();
+    if (held_.empty() || offset < chunk_begin(first) || offset + size > chunk_begin(loaded_) ||
+        offset + size > size_)
+      return source_.read_at(offset, buffer, size, got);
+    got = 0;
+    while (got < size) {
+      const std::size_t k = chunk_of(offset + got);
+      const std::string& chunk = held_[k - first];
+      const std::size_t at = static_cast<std::size_t>(offset + got - chunk_begin(k));
+      const std::size_t n = std::min(size - got, chunk.size() - at);
+      std::memcpy(buffer + got, chunk.data() + at, n);
+      got += n;
+    }
+    return 0;
+  }
+
+ private:
   // The byte at `pos`, or -1 beyond the end of the file (or when it cannot be read).
   int byte(std::uint64_t pos) {
     if (pos >= size_) return -1;
@@ -235,8 +325,12 @@ class Cutter {
       const std::size_t wanted =
           reading_on ? std::min(2 * window_.size(), kLargestWindow) : kWindow;
       window_.resize(std::min<std::uint64_t>(wanted, size_ - pos));
+      if (!reach(chunk_of(pos + window_.size() - 1))) {
+        window_.clear();
+        return -1;
+      }
       std::size_t got = 0;
-      if (int err = source_.read_at(pos, window_.data(), window_.size(), got)) {
+      if (int err = read_held(pos, window_.data(), window_.size(), got)) {
         error_ = err;
         window_.clear();
         return -1;
@@ -285,6 +379,7 @@ class Cutter {
         const std::uint64_t begin = pos_;
         if (!value()) return plan;
         plan.pieces.push_back({SummaryPiece::Kind::kMember, key, begin, pos_, {}});
+        hand_out(plan);
       }
       skip_space();
       const int c = byte(pos_);
@@ -296,6 +391,11 @@ class Cutter {
       ++pos_;
       skip_space();
     }
+  }
+
+  // A streamed walk hands out the piece just cut: the walk has passed its end.
+  void hand_out(const PiecePlan& plan) {
+    if (sink_) (*sink_)(plan.pieces.back(), plan.pieces.size() - 1, held_bytes_);
   }
 
   PiecePlan finish(PiecePlan plan) {
@@ -336,6 +436,7 @@ class Cutter {
       plan.pieces.push_back({SummaryPiece::Kind::kBlocks, key, group_begin, group_end, {}});
       plan.pieces.back().blocks = std::move(blocks);
       blocks.clear();
+      hand_out(plan);
     };
     // Where the outline breaks, the blocks before it stay cut, and pos_ is
     // left where the block or separator that breaks it begins.
@@ -400,6 +501,7 @@ class Cutter {
   bool bracketed() {
     std::int64_t depth = 0;
     for (; chunk_ < chunks_.size(); ++chunk_, event_ = 0) {
+      if (!reach(chunk_)) return false;
       const std::vector<std::uint32_t>& events = chunks_[chunk_].events;
       const std::uint64_t base = chunk_begin(chunk_);
       for (; event_ < events.size(); ++event_) {
@@ -433,12 +535,31 @@ class Cutter {
   std::uint64_t window_at_ = 0;
   int error_ = 0;
   bool short_ = false;
+  // A streamed walk: where pieces go, and the chunks read so far (the last of
+  // them held, and a spare buffer).
+  const PieceSink* sink_ = nullptr;
+  std::size_t loaded_ = 0;
+  std::deque<std::string> held_;
+  std::vector<std::string> spare_;
+  HeldBytes held_bytes_{*this};
 };
+
+std::uint64_t HeldBytes::size() const { return cutter_.source().size(); }
+int HeldBytes::read_at(std::uint64_t offset, char* buffer, std::size_t size,
+                       std::size_t& got) const {
+  return cutter_.read_held(offset, buffer, size, got);
+}
+bool HeldBytes::unchanged() const { return cutter_.source().unchanged(); }
 
 }  // namespace
 
 PiecePlan PlanPieces(const SummarySource& source, std::uint64_t start, const CutOptions& options) {
   return Cutter(source, start, options).run();
+}
+
+PiecePlan StreamPieces(const SummarySource& source, std::uint64_t start, const CutOptions& options,
+                       const PieceSink& sink) {
+  return Cutter(source, start, options).stream(sink);
 }
 
 }  // namespace curvex::toolkit

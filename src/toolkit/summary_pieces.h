@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,14 @@ namespace curvex::toolkit {
 inline constexpr std::uint64_t kPieceBytes = 64u << 10;
 // The bytes of the file read at a time while it is cut.
 inline constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
+// The same where the pieces are checked as the file is cut, on one thread:
+// small enough for a chunk's pieces to be checked while it is still in the
+// processor's cache.
+inline constexpr std::size_t kStreamChunkBytes = std::size_t{256} << 10;
+// The chunk bytes held there, the last chunks read: enough for a piece of
+// kPieceBytes, or a block of a few hundred KiB, wherever it lies among the
+// chunks. A larger block is read again from the file.
+inline constexpr std::size_t kHeldBytes = 4 * kStreamChunkBytes;
 
 struct SummaryPiece {
   enum class Kind {
@@ -67,9 +76,22 @@ struct CutOptions {
   std::uint64_t piece_bytes = kPieceBytes;
   std::size_t chunk_bytes = kChunkBytes;
   unsigned threads = 1;
+  std::size_t held_bytes = kHeldBytes;  // StreamPieces
 };
 
 // The pieces of the file from byte `start` (after a byte order mark).
 PiecePlan PlanPieces(const SummarySource& source, std::uint64_t start, const CutOptions& options);
+
+// Receives a piece with its place in the plan, and a source that serves its
+// bytes without reading the file again.
+using PieceSink =
+    std::function<void(const SummaryPiece& piece, std::size_t index, const SummarySource& bytes)>;
+
+// The same pieces on the calling thread in one pass through the file: each
+// chunk is read once, when the walk reaches it, and each piece goes to `sink`
+// as soon as the walk has passed its end, while its bytes are still held.
+// Where the plan is not kCut, the pieces handed out are no plan of the file.
+PiecePlan StreamPieces(const SummarySource& source, std::uint64_t start, const CutOptions& options,
+                       const PieceSink& sink);
 
 }  // namespace curvex::toolkit

@@ -134,18 +134,11 @@ class FileCheck {
     cut.piece_bytes = options_.piece_bytes;
     cut.chunk_bytes = options_.chunk_bytes;
     cut.threads = options_.threads;
-    PiecePlan plan = PlanPieces(source_, start_, cut);
-    switch (plan.outcome) {
-      case PiecePlan::Outcome::kCut:
-        in_pieces(plan);
-        break;
-      case PiecePlan::Outcome::kNoOutline:
-        if (!plan.broken_blocks || !up_to_fault(plan)) whole();
-        break;
-      case PiecePlan::Outcome::kReadFailed:
-        read_failed(plan.error);
-        break;
-    }
+    cut.held_bytes = options_.held_bytes;
+    if (options_.threads == 1)
+      streamed(cut);
+    else
+      planned(PlanPieces(source_, start_, cut));
     return finish();
   }
 
@@ -212,41 +205,103 @@ class FileCheck {
     return true;
   }
 
+  // A worker's reusable state for checking pieces.
+  struct Worker {
+    PieceBuffer buffer;
+    RuleChecker checker;
+  };
+
+  // What checking the pieces of a plan found, in the plan's order.
+  struct Checked {
+    std::vector<PieceResult> results;
+    std::vector<int> errors;
+    // Pieces after the first one that is not JSON are not needed.
+    std::atomic<std::size_t> first_fault{static_cast<std::size_t>(-1)};
+  };
+
+  // Checks piece i of the plan, its bytes read from `bytes`.
+  void check_piece(const SummaryPiece& piece, std::size_t i, const SummarySource& bytes,
+                   Worker& worker, Checked& checked) {
+    if (piece.kind == SummaryPiece::Kind::kBlocksOpen || i > checked.first_fault) return;
+    PieceBuffer& buffer = worker.buffer;
+    PieceResult& result = checked.results[i];
+    if ((checked.errors[i] =
+             buffer.read(bytes, piece.begin, piece.end, options_.lift_array_bytes)) != 0) {
+      NoteFault(checked.first_fault, i);
+      return;
+    }
+    if (piece.kind == SummaryPiece::Kind::kMember)
+      worker.checker.check_member(piece.key, buffer.data(), buffer.size(), buffer.capacity(),
+                                  piece.begin, &buffer.lifted, result);
+    else
+      worker.checker.check_blocks(buffer.data(), buffer.size(), buffer.capacity(), piece.begin,
+                                  &buffer.lifted, result);
+    if (result.syntax) NoteFault(checked.first_fault, i);
+  }
+
+  // One thread: the pieces are checked as the file is cut, each while its
+  // bytes are still held from the cut's read, so that the file is read once.
+  // Unless the file's outline is whole, what was checked is let go and the
+  // plan is handled as a cut's.
+  void streamed(const CutOptions& cut) {
+    Checked checked;
+    checked.results.reserve(static_cast<std::size_t>(
+        std::min<std::uint64_t>(source_.size() / std::max<std::uint64_t>(cut.piece_bytes, 1) + 16,
+                                std::uint64_t{1} << 16)));
+    Worker worker;
+    CutOptions options = cut;
+    options.chunk_bytes = std::min(cut.chunk_bytes, kStreamChunkBytes);
+    PiecePlan plan =
+        StreamPieces(source_, start_, options,
+                     [&](const SummaryPiece& piece, std::size_t i, const SummarySource& bytes) {
+                       checked.results.resize(i + 1);
+                       checked.errors.resize(i + 1, 0);
+                       check_piece(piece, i, bytes, worker, checked);
+                     });
+    if (plan.outcome == PiecePlan::Outcome::kCut) {
+      checked.results.resize(plan.pieces.size());
+      checked.errors.resize(plan.pieces.size(), 0);
+      return merge_pieces(plan, checked, true);
+    }
+    std::vector<PieceResult>().swap(checked.results);
+    planned(std::move(plan));
+  }
+
+  void planned(PiecePlan plan) {
+    switch (plan.outcome) {
+      case PiecePlan::Outcome::kCut:
+        in_pieces(plan);
+        break;
+      case PiecePlan::Outcome::kNoOutline:
+        if (!plan.broken_blocks || !up_to_fault(plan)) whole();
+        break;
+      case PiecePlan::Outcome::kReadFailed:
+        read_failed(plan.error);
+        break;
+    }
+  }
+
   // `whole_file`: the pieces are the whole file, so the members its object
   // lacks can be told.
   void in_pieces(const PiecePlan& plan, bool whole_file = true) {
     const std::vector<SummaryPiece>& pieces = plan.pieces;
-    std::vector<PieceResult> results(pieces.size());
-    std::vector<int> errors(pieces.size(), 0);
+    Checked checked;
+    checked.results.resize(pieces.size());
+    checked.errors.assign(pieces.size(), 0);
     const unsigned threads = std::max(1u, options_.threads);
-    struct Worker {
-      PieceBuffer buffer;
-      RuleChecker checker;
-    };
     std::vector<std::unique_ptr<Worker>> workers(threads);
-    // Pieces after the first one that is not JSON are not needed.
-    std::atomic<std::size_t> first_fault{pieces.size()};
     ParallelFor(pieces.size(), threads, [&](std::size_t i, unsigned w) {
-      const SummaryPiece& piece = pieces[i];
-      if (piece.kind == SummaryPiece::Kind::kBlocksOpen || i > first_fault) return;
       if (!workers[w]) workers[w] = std::make_unique<Worker>();
-      Worker& worker = *workers[w];
-      PieceBuffer& buffer = worker.buffer;
-      if ((errors[i] = buffer.read(source_, piece.begin, piece.end, options_.lift_array_bytes)) !=
-          0) {
-        NoteFault(first_fault, i);
-        return;
-      }
-      if (piece.kind == SummaryPiece::Kind::kMember)
-        worker.checker.check_member(piece.key, buffer.data(), buffer.size(), buffer.capacity(),
-                                    piece.begin, &buffer.lifted, results[i]);
-      else
-        worker.checker.check_blocks(buffer.data(), buffer.size(), buffer.capacity(), piece.begin,
-                                    &buffer.lifted, results[i]);
-      if (results[i].syntax) NoteFault(first_fault, i);
+      check_piece(pieces[i], i, source_, *workers[w], checked);
     });
     workers.clear();
+    merge_pieces(plan, checked, whole_file);
+  }
 
+  // The pieces' results merged in the plan's order.
+  void merge_pieces(const PiecePlan& plan, Checked& checked, bool whole_file) {
+    const std::vector<SummaryPiece>& pieces = plan.pieces;
+    std::vector<PieceResult>& results = checked.results;
     std::size_t blocks = 0, curves = 0, profiles = 0;
     for (const PieceResult& r : results) {
       blocks += r.blocks.size();
@@ -260,7 +315,7 @@ class FileCheck {
       if (piece.kind != SummaryPiece::Kind::kBlocks)
         NoteRootMember(piece.key, piece.begin, seen, problems_);
       if (piece.kind == SummaryPiece::Kind::kBlocksOpen) continue;
-      if (errors[i] != 0) return read_failed(errors[i] > 0 ? errors[i] : 0);
+      if (checked.errors[i] != 0) return read_failed(checked.errors[i] > 0 ? checked.errors[i] : 0);
       if (results[i].syntax && piece.blocks.size() > 1) return block_by_block(piece);
       const bool go_on = take(results[i]);
       results[i] = PieceResult();

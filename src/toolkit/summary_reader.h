@@ -26,6 +26,8 @@ struct CheckOptions {
   // Value arrays of at least this many bytes are checked before the JSON
   // reader sees their piece (0: none are).
   std::size_t lift_array_bytes = kLiftArrayBytes;
+  // On one thread, the most bytes of the file held for pieces not yet checked.
+  std::size_t held_bytes = kHeldBytes;
 };
 
 // Checks the whole file and, when it is valid, fills the index. The index,

@@ -67,20 +67,22 @@ CheckOptions Reference() {
 // Threads, pieces and chunks of sizes that put their boundaries everywhere:
 // a chunk of one byte begins inside every string, after every backslash.
 // Every value array is lifted out of its piece, or those of the usual size.
+// One thread checks pieces as it cuts them, from the chunks it holds, or, held
+// to less than a chunk, reads each piece again.
 std::vector<CheckOptions> Cuts() {
   std::vector<CheckOptions> cuts;
   for (unsigned threads : {1u, 3u, 8u})
     for (std::uint64_t piece : {std::uint64_t{1}, std::uint64_t{90}, std::uint64_t{700}})
       for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{4096}})
-        for (std::size_t lift : {std::size_t{1}, kLiftArrayBytes})
+        for (std::size_t lift : {std::size_t{1}, kLiftArrayBytes}) {
           cuts.push_back({threads, piece, chunk, lift});
+          if (threads == 1) cuts.push_back({threads, piece, chunk, lift, 1});
+        }
   return cuts;
 }
 
 // The pieces a file is cut into, in one text.
-std::string Pieces(const std::string& text, std::uint64_t piece_bytes, std::size_t chunk_bytes,
-                   unsigned threads) {
-  PiecePlan plan = PlanPieces(MemorySource(text), 0, {piece_bytes, chunk_bytes, threads});
+std::string PlanText(const PiecePlan& plan) {
   std::ostringstream out;
   out << static_cast<int>(plan.outcome) << " " << plan.open << "\n";
   for (const SummaryPiece& p : plan.pieces)
@@ -88,16 +90,47 @@ std::string Pieces(const std::string& text, std::uint64_t piece_bytes, std::size
   return out.str();
 }
 
+std::string Pieces(const std::string& text, std::uint64_t piece_bytes, std::size_t chunk_bytes,
+                   unsigned threads) {
+  return PlanText(PlanPieces(MemorySource(text), 0, {piece_bytes, chunk_bytes, threads}));
+}
+
+// The same cut in one pass: every piece but where the blocks open is handed
+// out once, in order, with its bytes.
+std::string StreamedPieces(const std::string& text, const CheckOptions& o) {
+  const MemorySource source(text);
+  std::vector<std::size_t> handed;
+  std::string bytes;
+  PiecePlan plan =
+      StreamPieces(source, 0, {o.piece_bytes, o.chunk_bytes, 1, o.held_bytes},
+                   [&](const SummaryPiece& piece, std::size_t index, const SummarySource& held) {
+                     handed.push_back(index);
+                     bytes.resize(static_cast<std::size_t>(piece.end - piece.begin));
+                     std::size_t got = 0;
+                     EXPECT_EQ(held.read_at(piece.begin, bytes.data(), bytes.size(), got), 0);
+                     EXPECT_EQ(bytes, text.substr(piece.begin, bytes.size()));
+                   });
+  std::vector<std::size_t> cut;
+  for (std::size_t i = 0; i < plan.pieces.size(); ++i)
+    if (plan.pieces[i].kind != SummaryPiece::Kind::kBlocksOpen) cut.push_back(i);
+  EXPECT_EQ(handed, cut);
+  return PlanText(plan);
+}
+
 void ExpectSameWhateverTheCut(const std::string& text, const std::string& what) {
   const std::string reference = Check(text, Reference());
   for (const CheckOptions& o : Cuts()) {
     SCOPED_TRACE(what + ": threads " + std::to_string(o.threads) + ", pieces of " +
                  std::to_string(o.piece_bytes) + ", chunks of " + std::to_string(o.chunk_bytes) +
-                 ", arrays lifted from " + std::to_string(o.lift_array_bytes) + " bytes");
+                 ", arrays lifted from " + std::to_string(o.lift_array_bytes) + " bytes, " +
+                 std::to_string(o.held_bytes) + " bytes held");
     // The same pieces as from one chunk, whatever the chunks: no file is
     // checked whole for a chunk boundary in a string.
-    ASSERT_EQ(Pieces(text, o.piece_bytes, o.chunk_bytes, o.threads),
-              Pieces(text, o.piece_bytes, std::size_t{1} << 30, 1));
+    const std::string pieces = Pieces(text, o.piece_bytes, std::size_t{1} << 30, 1);
+    ASSERT_EQ(Pieces(text, o.piece_bytes, o.chunk_bytes, o.threads), pieces);
+    if (o.threads == 1) {
+      ASSERT_EQ(StreamedPieces(text, o), pieces);
+    }
     ASSERT_EQ(Check(text, o), reference);
   }
 }
@@ -139,6 +172,14 @@ struct Planted {
 std::string WithStatus(std::string block, const std::string& status) {
   const std::string points = R"("points": {)";
   return block.replace(block.find(points), points.size(), points + status + ", ");
+}
+
+// Chunk boundaries fall inside strings and after backslashes in them.
+TEST(SummaryReader, EscapedQuotesAndBracketsInStringsGiveTheSameIndexWhateverTheCut) {
+  Planted file(5);
+  file.blocks[1] = Planted::Block(R"(B\"1\\)");
+  file.blocks[3] = Planted::Block(R"(\\\"[{\\)");
+  ExpectSameWhateverTheCut(file.text(), "escapes");
 }
 
 TEST(SummaryReader, FaultsPlantedAcrossPiecesAreFoundAsInOnePass) {
@@ -226,17 +267,32 @@ TEST(SummaryReader, TheRulesOfEveryPieceAreReportedUpToTheFirstSyntaxFault) {
   EXPECT_TRUE(index.blocks.empty());
 }
 
-// A source that remembers the most bytes asked for at once.
+// A source that remembers the most bytes asked for at once, and all it gave.
 class WatchedSource : public MemorySource {
  public:
   using MemorySource::MemorySource;
   int read_at(std::uint64_t offset, char* buffer, std::size_t size,
               std::size_t& got) const override {
     largest = std::max(largest, size);
-    return MemorySource::read_at(offset, buffer, size, got);
+    const int err = MemorySource::read_at(offset, buffer, size, got);
+    given += got;
+    return err;
   }
   mutable std::size_t largest = 0;
+  mutable std::size_t given = 0;
 };
+
+TEST(SummaryReader, OneThreadReadsTheFileOnce) {
+  const std::string text = Planted(5000).text();
+  ASSERT_GT(text.size(), 4 * kStreamChunkBytes);
+  WatchedSource source(text);
+  SummaryIndex index;
+  ASSERT_EQ(ReadSummary(source, index, CheckOptions{1}).status, kSummaryReady);
+  EXPECT_EQ(index.blocks.size(), 5000u);
+  // The file, and the three bytes where a byte order mark would be.
+  EXPECT_EQ(source.given, text.size() + 3);
+  EXPECT_LE(source.largest, kStreamChunkBytes);
+}
 
 TEST(SummaryReader, AFileCutShortIsCheckedInPiecesUpToWhereItEnds) {
   Planted file(16000);
