@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string_view>
 
 #include "toolkit/json_syntax.h"
@@ -145,20 +146,57 @@ void ScanPart(const char* s, std::size_t n, std::size_t at, bool& in_string, boo
   }
 }
 
-class Cutter;
-
-// The source a streamed walk hands its pieces out with: their bytes come from
-// the chunks the walk has just read.
-class HeldBytes : public SummarySource {
+// The last chunks a streamed walk has read, kept for the pieces it hands out:
+// bytes that lie in them are served from them, any others from the file.
+class HeldChunks : public SummarySource {
  public:
-  explicit HeldBytes(const Cutter& cutter) : cutter_(cutter) {}
-  std::uint64_t size() const override;
+  HeldChunks(const SummarySource& file, std::uint64_t start, std::size_t chunk_bytes)
+      : file_(file), start_(start), chunk_bytes_(chunk_bytes) {}
+
+  std::uint64_t size() const override { return file_.size(); }
+  bool unchanged() const override { return file_.unchanged(); }
   int read_at(std::uint64_t offset, char* buffer, std::size_t size,
-              std::size_t& got) const override;
-  bool unchanged() const override;
+              std::size_t& got) const override {
+    if (chunks_.empty() || offset < begin(first_) ||
+        offset + size > std::min(begin(read()), file_.size()))
+      return file_.read_at(offset, buffer, size, got);
+    got = 0;
+    while (got < size) {
+      const std::size_t k = static_cast<std::size_t>((offset + got - start_) / chunk_bytes_);
+      const std::string& chunk = chunks_[k - first_];
+      const std::size_t at = static_cast<std::size_t>(offset + got - begin(k));
+      const std::size_t n = std::min(size - got, chunk.size() - at);
+      std::memcpy(buffer + got, chunk.data() + at, n);
+      got += n;
+    }
+    return 0;
+  }
+
+  // How many chunks have been read: the number of the next one.
+  std::size_t read() const { return first_ + chunks_.size(); }
+  std::size_t held() const { return chunks_.size(); }
+  // A buffer for the next chunk: that of the chunk let go last, if any.
+  std::string buffer() {
+    std::string b = std::move(spare_);
+    spare_.clear();
+    return b;
+  }
+  void add(std::string chunk) { chunks_.push_back(std::move(chunk)); }
+  void let_go_oldest() {
+    spare_ = std::move(chunks_.front());
+    chunks_.pop_front();
+    ++first_;
+  }
 
  private:
-  const Cutter& cutter_;
+  std::uint64_t begin(std::size_t k) const { return start_ + k * chunk_bytes_; }
+
+  const SummarySource& file_;
+  std::uint64_t start_;
+  std::size_t chunk_bytes_;
+  std::deque<std::string> chunks_;  // chunks first_, first_ + 1, ...
+  std::size_t first_ = 0;
+  std::string spare_;
 };
 
 class Cutter {
@@ -178,6 +216,7 @@ class Cutter {
 
   PiecePlan stream(const PieceSink& sink) {
     sink_ = &sink;
+    held_.emplace(source_, start_, options_.chunk_bytes);
     chunks_.assign(chunk_count(), ChunkScan());
     PiecePlan plan = outline();
     if (error_ || short_) return failed();
@@ -261,20 +300,16 @@ class Cutter {
   // scanned twice), and keeps their bytes for the pieces. False when one
   // cannot be read.
   bool reach(std::size_t k) {
-    if (!sink_ || chunks_.empty()) return true;
+    if (!held_ || chunks_.empty()) return true;
     k = std::min(k, chunks_.size() - 1);
-    while (loaded_ <= k) {
+    while (held_->read() <= k) {
       let_go();
-      std::string buffer;
-      if (!spare_.empty()) {
-        buffer = std::move(spare_.back());
-        spare_.pop_back();
-      }
-      const ChunkScan* before = loaded_ > 0 ? &chunks_[loaded_ - 1] : nullptr;
-      if (!scan(loaded_, buffer, before && before->in_string, before && before->escape, true))
+      const std::size_t next = held_->read();
+      std::string buffer = held_->buffer();
+      const ChunkScan* before = next > 0 ? &chunks_[next - 1] : nullptr;
+      if (!scan(next, buffer, before && before->in_string, before && before->escape, true))
         return false;
-      held_.push_back(std::move(buffer));
-      ++loaded_;
+      held_->add(std::move(buffer));
     }
     return true;
   }
@@ -283,37 +318,13 @@ class Cutter {
   // it has yet to hand out lies in the last few (a block larger than them is
   // read again from the file).
   void let_go() {
-    while (!held_.empty() && held_.size() * options_.chunk_bytes >= options_.held_bytes) {
-      const std::size_t first = loaded_ - held_.size();
-      if (spare_.empty()) spare_.push_back(std::move(held_.front()));
-      held_.pop_front();
+    while (held_->held() > 0 && held_->held() * options_.chunk_bytes >= options_.held_bytes) {
+      const std::size_t first = held_->read() - held_->held();
+      held_->let_go_oldest();
       if (first < chunk_) std::vector<std::uint32_t>().swap(chunks_[first].events);
     }
   }
 
- public:
-  const SummarySource& source() const { return source_; }
-
-  // Bytes [offset, offset + size) from the chunks held, or from the file where
-  // they are not all held.
-  int read_held(std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) const {
-    const std::size_t first = loaded_ - held_.size();
-    if (held_.empty() || offset < chunk_begin(first) || offset + size > chunk_begin(loaded_) ||
-        offset + size > size_)
-      return source_.read_at(offset, buffer, size, got);
-    got = 0;
-    while (got < size) {
-      const std::size_t k = chunk_of(offset + got);
-      const std::string& chunk = held_[k - first];
-      const std::size_t at = static_cast<std::size_t>(offset + got - chunk_begin(k));
-      const std::size_t n = std::min(size - got, chunk.size() - at);
-      std::memcpy(buffer + got, chunk.data() + at, n);
-      got += n;
-    }
-    return 0;
-  }
-
- private:
   // The byte at `pos`, or -1 beyond the end of the file (or when it cannot be read).
   int byte(std::uint64_t pos) {
     if (pos >= size_) return -1;
@@ -329,8 +340,9 @@ class Cutter {
         window_.clear();
         return -1;
       }
+      const SummarySource& bytes = held_ ? *held_ : source_;
       std::size_t got = 0;
-      if (int err = read_held(pos, window_.data(), window_.size(), got)) {
+      if (int err = bytes.read_at(pos, window_.data(), window_.size(), got)) {
         error_ = err;
         window_.clear();
         return -1;
@@ -395,7 +407,7 @@ class Cutter {
 
   // A streamed walk hands out the piece just cut: the walk has passed its end.
   void hand_out(const PiecePlan& plan) {
-    if (sink_) (*sink_)(plan.pieces.back(), plan.pieces.size() - 1, held_bytes_);
+    if (sink_) (*sink_)(plan.pieces.back(), plan.pieces.size() - 1, *held_);
   }
 
   PiecePlan finish(PiecePlan plan) {
@@ -535,21 +547,10 @@ class Cutter {
   std::uint64_t window_at_ = 0;
   int error_ = 0;
   bool short_ = false;
-  // A streamed walk: where pieces go, and the chunks read so far (the last of
-  // them held, and a spare buffer).
+  // A streamed walk: where pieces go, and the last chunks it read.
   const PieceSink* sink_ = nullptr;
-  std::size_t loaded_ = 0;
-  std::deque<std::string> held_;
-  std::vector<std::string> spare_;
-  HeldBytes held_bytes_{*this};
+  std::optional<HeldChunks> held_;
 };
-
-std::uint64_t HeldBytes::size() const { return cutter_.source().size(); }
-int HeldBytes::read_at(std::uint64_t offset, char* buffer, std::size_t size,
-                       std::size_t& got) const {
-  return cutter_.read_held(offset, buffer, size, got);
-}
-bool HeldBytes::unchanged() const { return cutter_.source().unchanged(); }
 
 }  // namespace
 
