@@ -19,6 +19,7 @@
 #include <fast_float/fast_float.h>
 #include <xxhash.h>
 
+#include "toolkit/converted_arrays.h"
 #include "toolkit/json_syntax.h"
 #include "toolkit/parallel.h"
 #include "toolkit/summary_bytes.h"
@@ -519,6 +520,11 @@ bool ReadPlainArray(std::string_view text, std::size_t limit, std::span<T> out, 
 struct ArrayReader::Parser {
   od::parser parser;
   std::string bytes;
+  ConvertedArrays<double> doubles;
+  ConvertedArrays<std::int64_t> integers;
+
+  ConvertedArrays<double>& converted(double*) { return doubles; }
+  ConvertedArrays<std::int64_t>& converted(std::int64_t*) { return integers; }
 
   // Reads the span again and checks that it is what was checked; false when
   // it is not (`result` says why).
@@ -547,8 +553,13 @@ struct ArrayReader::Parser {
     if (out.empty() || span.end <= span.begin) return ArrayRead::kRead;
     ArrayRead result = ArrayRead::kRead;
     if (!fetch(source, span, result)) return result;
+    ConvertedArrays<T>& kept = converted(static_cast<T*>(nullptr));
+    if (kept.recall(span, out, count)) return ArrayRead::kRead;
     const std::string_view text(bytes.data(), static_cast<std::size_t>(span.end - span.begin));
-    if (ReadPlainArray(text, out.size(), out, count, null_value)) return ArrayRead::kRead;
+    if (ReadPlainArray(text, out.size(), out, count, null_value)) {
+      kept.remember(span, out.first(count), out.size());
+      return ArrayRead::kRead;
+    }
     return parse(text.size(), out.size(), count, f);
   }
 

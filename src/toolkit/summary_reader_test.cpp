@@ -451,6 +451,47 @@ TEST(ArrayReader, DeliversOnlyTheBytesThatWereChecked) {
   EXPECT_EQ(untouched, std::vector<double>(2, -1));
 }
 
+// A curve is read several times in a session; the values given the second
+// time are those of its bytes, which are verified every time, however many
+// values each read asks for.
+TEST(ArrayReader, ReadingAgainGivesTheSameValuesAndStillVerifiesTheBytes) {
+  const std::string text =
+      R"({"format": "velmorsim-summary", "version": 1, "blocks": [{"id": "B",)"
+      R"( "hcurves": [{"id": 1, "points": {"status": [0, 1, 2], "temperature": [1.5, 2.5, 3.5],)"
+      R"( "pressure": [4, 5, 6], "vfrac": [0, 0.5, 1], "duty": [7, 8, 9]}}]}]})";
+  SummaryIndex index;
+  ASSERT_EQ(ReadSummary(text, index, {}).status, kSummaryReady);
+  const ValueSpan span = index.curves[0].temperature;
+  const MemorySource source(text);
+  ArrayReader reader;
+  struct Case {
+    std::size_t room;
+    std::vector<double> expected;
+  };
+  // Fewer than the array holds first, so that what is kept does not cover
+  // the reads that ask for more.
+  for (const Case& c : {Case{2, {1.5, 2.5}}, Case{4, {1.5, 2.5, 3.5}}, Case{1, {1.5}},
+                        Case{3, {1.5, 2.5, 3.5}}, Case{4, {1.5, 2.5, 3.5}}}) {
+    SCOPED_TRACE(c.room);
+    std::vector<double> values(c.room, -7);
+    std::size_t count = 0;
+    ASSERT_EQ(reader.numbers(source, span, values, count), ArrayRead::kRead);
+    ASSERT_EQ(count, c.expected.size());
+    values.resize(count);
+    EXPECT_EQ(values, c.expected);
+  }
+  std::vector<std::int64_t> statuses(3, -7);
+  std::size_t count = 0;
+  ASSERT_EQ(reader.integers(source, index.curves[0].status, statuses, count), ArrayRead::kRead);
+  EXPECT_EQ(statuses, (std::vector<std::int64_t>{0, 1, 2}));
+
+  std::string other = text;
+  other[span.begin + 1] = '9';
+  std::vector<double> untouched(3, -1);
+  EXPECT_EQ(reader.numbers(MemorySource(other), span, untouched, count), ArrayRead::kChanged);
+  EXPECT_EQ(untouched, std::vector<double>(3, -1));
+}
+
 #ifndef _WIN32  // a named pipe and /dev/zero: POSIX only
 TEST(CheckSummaryFile, OnlyRegularFilesAreRead) {
   struct Case {
