@@ -1,20 +1,56 @@
 #include "console/number_fields.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <system_error>
 
 namespace curvex {
 namespace {
 
+// The digits of a number, held in place: a record's fields format numbers by
+// the thousand, and the 16 or 17 digits of most doubles are more than a
+// short string holds without an allocation.
+class DigitString {
+ public:
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  char back() const { return digits_[size_ - 1]; }
+  void pop_back() { --size_; }
+  void push_back(char ch) { digits_[size_++] = ch; }
+  void push_front(char ch) {
+    std::memmove(digits_.data() + 1, digits_.data(), size_);
+    digits_[0] = ch;
+    ++size_;
+  }
+  void shorten(std::size_t n) { size_ = static_cast<std::uint8_t>(n); }
+  char& operator[](std::size_t i) { return digits_[i]; }
+  char operator[](std::size_t i) const { return digits_[i]; }
+  const char* begin() const { return digits_.data(); }
+  const char* end() const { return digits_.data() + size_; }
+
+ private:
+  // A double's shortest form has at most 17 digits, a 64-bit integer 19.
+  std::array<char, 24> digits_{};
+  std::uint8_t size_ = 0;
+};
+
 // A finite value as sign, digits and exponent: 0.d1d2d3... times ten to the
 // exponent. The digits have no leading zero; zero has none at all.
 struct Decimal {
   bool negative = false;
-  std::string digits;
+  DigitString digits;
   int exponent = 0;
+
+  static Decimal Zero(bool negative) {
+    Decimal d;
+    d.negative = negative;
+    return d;
+  }
 
   bool zero() const {
     for (char ch : digits)
@@ -53,7 +89,9 @@ Decimal decimal_of(std::int64_t v) {
   d.negative = v < 0;
   if (v == 0) return d;
   std::uint64_t mag = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-  d.digits = std::to_string(mag);
+  char buf[24];
+  const char* end = std::to_chars(buf, buf + sizeof buf, mag).ptr;
+  for (const char* p = buf; p < end; ++p) d.digits.push_back(*p);
   d.exponent = static_cast<int>(d.digits.size());
   while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
   return d;
@@ -63,10 +101,10 @@ Decimal decimal_of(std::int64_t v) {
 // decimal digits beyond are exact, so a 5 followed by nothing is a true tie.
 Decimal round_at(Decimal d, long keep) {
   if (d.digits.empty()) return d;
-  if (keep < 0) return Decimal{d.negative, "", 0};
+  if (keep < 0) return Decimal::Zero(d.negative);
   if (static_cast<long>(d.digits.size()) <= keep) return d;
   bool up = d.digits[static_cast<std::size_t>(keep)] >= '5';
-  d.digits.resize(static_cast<std::size_t>(keep));
+  d.digits.shorten(static_cast<std::size_t>(keep));
   if (up) {
     long i = keep - 1;
     while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') {
@@ -76,13 +114,13 @@ Decimal round_at(Decimal d, long keep) {
     if (i >= 0) {
       ++d.digits[static_cast<std::size_t>(i)];
     } else {  // 999 -> 1000: one more digit before the point
-      d.digits.insert(d.digits.begin(), '1');
+      d.digits.push_front('1');
       d.digits.pop_back();
-      if (keep == 0) d.digits = "1";
+      if (keep == 0) d.digits.push_back('1');
       ++d.exponent;
     }
   }
-  if (d.zero()) return Decimal{d.negative, "", 0};
+  if (d.zero()) return Decimal::Zero(d.negative);
   return d;
 }
 
