@@ -276,10 +276,12 @@ class WatchedSource : public MemorySource {
     largest = std::max(largest, size);
     const int err = MemorySource::read_at(offset, buffer, size, got);
     given += got;
+    ++reads;
     return err;
   }
   mutable std::size_t largest = 0;
   mutable std::size_t given = 0;
+  mutable std::size_t reads = 0;
 };
 
 TEST(SummaryReader, OneThreadReadsTheFileOnce) {
@@ -490,6 +492,55 @@ TEST(ArrayReader, ReadingAgainGivesTheSameValuesAndStillVerifiesTheBytes) {
   std::vector<double> untouched(3, -1);
   EXPECT_EQ(reader.numbers(MemorySource(other), span, untouched, count), ArrayRead::kChanged);
   EXPECT_EQ(untouched, std::vector<double>(3, -1));
+}
+
+// The bytes read ahead serve the reads that lie within them; any other read,
+// and every read of a range too large to hold, goes to the source, so that
+// a source cut short still gives only what it holds.
+TEST(ReadAhead, ServesTheReadsWithinWhatItReadAndPassesOnTheRest) {
+  struct Read {
+    std::uint64_t offset;
+    std::size_t size;
+    const char* bytes;
+    bool from_source;
+  };
+  struct Case {
+    const char* name;
+    std::string_view text;
+    std::uint64_t begin, end;
+    bool read_at_once;
+    std::vector<Read> reads;
+  };
+  const std::string large(ReadAhead::kMostHeld + 2, 'x');
+  const Case cases[] = {
+      {"held",
+       "0123456789abcdefghij",
+       5,
+       15,
+       true,
+       {{5, 3, "567", false},
+        {12, 3, "cde", false},
+        {14, 2, "ef", true},
+        {0, 2, "01", true},
+        {5, 10, "56789abcde", false}}},
+      {"cut short", "0123456789", 5, 15, true, {{5, 5, "56789", false}, {8, 4, "89", true}}},
+      {"too large", large, 0, ReadAhead::kMostHeld + 1, false, {{3, 2, "xx", true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WatchedSource source(c.text);
+    const ReadAhead ahead(source, c.begin, c.end);
+    EXPECT_EQ(source.reads, c.read_at_once ? 1u : 0u);
+    for (const Read& r : c.reads) {
+      SCOPED_TRACE(r.offset);
+      const std::size_t before = source.reads;
+      std::string buffer(r.size, '?');
+      std::size_t got = 0;
+      ASSERT_EQ(ahead.read_at(r.offset, buffer.data(), r.size, got), 0);
+      EXPECT_EQ(buffer.substr(0, got), r.bytes);
+      EXPECT_EQ(source.reads - before, r.from_source ? 1u : 0u);
+    }
+  }
 }
 
 #ifndef _WIN32  // a named pipe and /dev/zero: POSIX only

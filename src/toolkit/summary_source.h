@@ -38,6 +38,26 @@ class MemorySource : public SummarySource {
   std::string_view text_;
 };
 
+// The bytes [begin, end) of a source, read at once when they are few, so that
+// the arrays that lie together there (a curve's point arrays) cost one
+// positioned read instead of one each. Reads outside them, or of a range too
+// large to hold, go to the source.
+class ReadAhead : public SummarySource {
+ public:
+  static constexpr std::uint64_t kMostHeld = 1 << 20;
+  ReadAhead(const SummarySource& source, std::uint64_t begin, std::uint64_t end);
+
+  std::uint64_t size() const override { return source_.size(); }
+  int read_at(std::uint64_t offset, char* buffer, std::size_t size,
+              std::size_t& got) const override;
+  bool unchanged() const override { return source_.unchanged(); }
+
+ private:
+  const SummarySource& source_;
+  std::uint64_t begin_ = 0;
+  std::string held_;  // what the read at begin_ gave
+};
+
 // A file open for reading. Only a regular file can be a summary file: a
 // device or a pipe may never end, or give other bytes each time it is read.
 class FileSource : public SummarySource {

@@ -84,13 +84,21 @@ bool StillUnchanged(bool unchanged) {
   return false;
 }
 
-// Reads a value array into `values` (sized to what is asked); false when it
-// cannot be read or the file changed.
-bool ReadValues(toolkit::ValueSpan span, std::vector<double>& values) {
+// Reads a value array into `values` (sized to what is asked, then to what was
+// read).
+toolkit::ArrayRead ReadValues(const toolkit::SummarySource& file, toolkit::ValueSpan span,
+                              std::vector<double>& values) {
   ToolkitState& s = State();
   std::size_t n = 0;
-  toolkit::ArrayRead read = s.reader.numbers(s.file, span, values, n);
+  toolkit::ArrayRead read = s.reader.numbers(file, span, values, n);
   values.resize(n);
+  return read;
+}
+
+// Whether what a routine read may be delivered: every array read, each the
+// bytes that were checked, and the file still the one checked. The file is
+// looked at once for all the arrays a routine reads.
+bool Deliverable(toolkit::ArrayRead read) {
   return StillUnchanged(read != toolkit::ArrayRead::kChanged) && read == toolkit::ArrayRead::kRead;
 }
 
@@ -279,15 +287,23 @@ void TKHCUR(const Text<128>& block_id, const Text<8>& column_id, const Text<16>&
   std::vector<std::int64_t> statuses(room(ptstat).size(), 0);
   std::vector<double> t(room(temp).size()), p(room(pres).size()), f(room(vfrac).size()),
       d(room(duty).size());
-  bool read = true;
+  // The point arrays lie together in the file: read at once.
+  std::uint64_t begin = UINT64_MAX, end = 0;
+  for (const toolkit::ValueSpan& span : {c->status, c->temperature, c->pressure, c->vfrac, c->duty})
+    if (span.end > span.begin) {
+      begin = std::min(begin, span.begin);
+      end = std::max(end, span.end);
+    }
+  const toolkit::ReadAhead file(s.file, begin, end);
+  toolkit::ArrayRead read = toolkit::ArrayRead::kRead;
   if (c->has_status) {
     std::size_t got = 0;
-    toolkit::ArrayRead r = s.reader.integers(s.file, c->status, statuses, got);
-    read = StillUnchanged(r != toolkit::ArrayRead::kChanged) && r == toolkit::ArrayRead::kRead;
+    read = s.reader.integers(file, c->status, statuses, got);
   }
-  read = read && ReadValues(c->temperature, t) && ReadValues(c->pressure, p) &&
-         ReadValues(c->vfrac, f) && ReadValues(c->duty, d);
-  if (!read) {
+  for (auto [span, values] : {std::pair{c->temperature, &t}, std::pair{c->pressure, &p},
+                              std::pair{c->vfrac, &f}, std::pair{c->duty, &d}})
+    if (read == toolkit::ArrayRead::kRead) read = ReadValues(file, span, *values);
+  if (!Deliverable(read)) {
     s.current = nullptr;
     point_count = 0;
     status = 1;
@@ -327,7 +343,7 @@ void TKHCPR(const Text<128>& block_id, const Text<8>& column_id, const Text<16>&
   std::optional<Quantity> q = toolkit::PropertyQuantity(p->name.view(), p->basis.view());
   const Unit* unit = q ? &s.units.unit(*q) : nullptr;
   std::vector<double> read(std::min(n, values.size()));
-  if (!ReadValues(p->values, read)) {
+  if (!Deliverable(ReadValues(s.file, p->values, read))) {
     status = 2;  // as for a curve that cannot be found
     return;
   }
