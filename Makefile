@@ -67,14 +67,17 @@ demo: build
 	@scratch=$$(mktemp -d -t curvex-demo.XXXXXX) && cp -r examples/. "$$scratch" && \
 	  echo "(scratch directory: $$scratch)" && cd "$$scratch" && "$(CURDIR)/build/curvex"
 
-# Benchmarks of large runs, no part of the tests: a release build of its own,
+# Benchmarks of large runs, no part of the tests: a self-contained release build
+# of its own, as the Linux package is (scripts/dist.sh),
 # generated summary files of about 10, 100, 500 and 2000 MB kept in it for later
 # runs (about 2.6 GB of disk), every figure back to back and after an idle pause,
 # and a report of every figure against its target (bench/run_bench.py).
 .PHONY: bench
 bench:
 	@bash scripts/install-deps.sh libbenchmark-dev
-	@cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCURVEX_BENCH=ON >/dev/null
+	@bash scripts/simdjson-source.sh build-release/deps
+	@cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCURVEX_BENCH=ON \
+	  -DCURVEX_SELF_CONTAINED=ON -DCURVEX_SIMDJSON_SOURCE=$(CURDIR)/build-release/deps/simdjson >/dev/null
 	@cmake --build build-release -j $(JOBS) --target curvex make_large_summary curvex_bench session_timer
 	@python3 bench/run_bench.py --build build-release
 
