@@ -2,10 +2,12 @@
 # The release packages in dist/:
 #   curvex-<version>-windows-x86_64.zip     curvex.exe and curvex-check.exe (static
 #                                           mingw-w64 build), README, docs, the example run
-#   curvex-<version>-linux-x86_64.tar.gz    curvex and curvex-check (release build), the same
+#   curvex-<version>-linux-x86_64.tar.gz    curvex and curvex-check (self-contained release
+#                                           build: they need only the C library), the same
 # Each package is unpacked again into a scratch folder and tried there: the session of
 # tests/sessions/qels-example-run on the package's own example run, the Windows one
-# under wine. A package that fails its try is removed.
+# under wine. A package that fails its try, or Linux programs that need a shared
+# library beside the C library's, are removed.
 #
 # Usage: dist.sh JOBS
 set -euo pipefail
@@ -17,7 +19,9 @@ version=$(sed -n 's/^project(curvex VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 mkdir -p dist build-dist
 
 # The builds: Linux in build-dist/linux, Windows in build-windows (the test build's).
-cmake -S . -B build-dist/linux -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+bash scripts/simdjson-source.sh build-dist/deps
+cmake -S . -B build-dist/linux -G Ninja -DCMAKE_BUILD_TYPE=Release -DCURVEX_SELF_CONTAINED=ON \
+  -DCURVEX_SIMDJSON_SOURCE="$root/build-dist/deps/simdjson" >/dev/null
 cmake --build build-dist/linux -j "$jobs" --target curvex curvex-check
 bash scripts/test-windows.sh build-windows "$jobs" build-only
 
@@ -60,6 +64,14 @@ linux=curvex-$version-linux-x86_64
 windows=curvex-$version-windows-x86_64
 rm -f "dist/$linux.tar.gz" "dist/$windows.zip"
 
+# The Linux programs run where neither simdjson nor a newer C++ runtime is installed.
+for program in build-dist/linux/curvex build-dist/linux/curvex-check; do
+  needed=$(objdump -p "$program" | sed -n 's/^ *NEEDED *//p' | grep -v -x -E 'libc\.so\.6|libm\.so\.6|ld-linux-x86-64\.so\.2' || true)
+  if [ -n "$needed" ]; then
+    echo "$program needs shared libraries beside the C library's: $needed" >&2
+    exit 1
+  fi
+done
 stage "build-dist/$linux" build-dist/linux/curvex build-dist/linux/curvex-check
 tar -C build-dist -czf "dist/$linux.tar.gz" "$linux"
 stage "build-dist/$windows" build-windows/curvex.exe build-windows/curvex-check.exe
