@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -424,6 +427,60 @@ TEST(ArrayReader, ReadsEveryNumberToTheNearestDouble) {
         EXPECT_EQ(values[i], want[i]) << i;
     }
     EXPECT_EQ(values[want.size()], -7);
+  }
+}
+
+// Decimals of every length, about the limits where a reader of numbers takes
+// a slower way (19 digits, 2^53, 22 decimals), each the nearest double, as the
+// standard library reads it.
+TEST(ArrayReader, PlainDecimalsOfEveryLengthAreTheNearestDouble) {
+  std::mt19937_64 random(7);
+  std::vector<std::string> numbers = {"9007199254740992",
+                                      "9007199254740993",
+                                      "-0.0",
+                                      "0.0000000000000000000001",
+                                      "123456789.0123456789",
+                                      "4.35",
+                                      "0.1",
+                                      "0",
+                                      "-0"};
+  for (int i = 0; i < 4000; ++i) {
+    const int whole = 1 + static_cast<int>(random() % 20);
+    const int fraction = static_cast<int>(random() % 25);
+    std::string n = random() % 4 == 0 ? "-" : "";
+    n += random() % 3 == 0 ? '0' : static_cast<char>('1' + random() % 9);
+    if (n.back() != '0')
+      for (int k = 1; k < whole; ++k) n += static_cast<char>('0' + random() % 10);
+    if (fraction > 0) {
+      n += '.';
+      for (int k = 0; k < fraction; ++k) n += static_cast<char>('0' + random() % 10);
+    }
+    numbers.push_back(n);
+  }
+  // The duties are the numbers; the other arrays, as long, hold what they may.
+  auto array_of = [&](auto&& element) {
+    std::string array = "[";
+    for (const std::string& n : numbers) array += (array.size() > 1 ? ", " : "") + element(n);
+    return array + "]";
+  };
+  const std::string same = array_of([](const std::string&) { return std::string("1"); });
+  const std::string text = R"({"format": "velmorsim-summary", "version": 1, "blocks": [{"id": "B",)"
+                           R"( "hcurves": [{"id": 1, "points": {"temperature": )" +
+                           same + R"(, "pressure": )" + same + R"(, "vfrac": )" + same +
+                           R"(, "duty": )" + array_of([](const std::string& n) { return n; }) +
+                           "}}]}]}";
+  SummaryIndex index;
+  ASSERT_EQ(ReadSummary(text, index, {}).status, kSummaryReady);
+  std::vector<double> values(numbers.size() + 1);
+  std::size_t count = 0;
+  ASSERT_EQ(ArrayReader().numbers(MemorySource(text), index.curves[0].duty, values, count),
+            ArrayRead::kRead);
+  ASSERT_EQ(count, numbers.size());
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    double expected = 0;
+    std::from_chars(numbers[i].data(), numbers[i].data() + numbers[i].size(), expected);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(values[i]), std::bit_cast<std::uint64_t>(expected))
+        << numbers[i];
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "console/number_fields.h"
 #include "console/record.h"
 #include "curves/curve_values.h"
 #include "curves/shared_records.h"
@@ -39,7 +40,8 @@ std::string QernCardLines(std::span<const double> values, std::span<const std::i
       const bool known = p >= 1 && p <= static_cast<std::int64_t>(values.size());
       const double v = known ? values[static_cast<std::size_t>(p - 1)] : kMissingValue;
       out += ',';
-      out += v <= 1e30 ? format_field("G12.5", v) : std::string(12, ' ');
+      // G12.5, formatted directly: a run's profiles are thousands of fields.
+      out += v <= 1e30 ? format_general(v, 12, 5) : std::string(12, ' ');
     }
     if (line == lines - 1 && m < point_limit) {
       out += ',';
