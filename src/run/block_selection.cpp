@@ -7,6 +7,7 @@
 #include "console/ask.h"
 #include "curves/shared_records.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/toolkit_internal.h"
 
 namespace curvex {
 namespace {
@@ -85,28 +86,57 @@ void DrawBlockTable(Console& console, std::span<const Text<128>> block_ids,
   console.out() << last.records;
 }
 
-BlockOutcome SelectBlock(Console& console, Text<128>& block_id, Text<12>& model_type) {
-  // Kept from one choice to the next: in a large run the lists are long.
-  static std::vector<Text<128>> block_ids;
-  static std::vector<Text<12>> model_types;
-  static std::vector<std::int64_t> hcurve_counts;
-  Text<128> answer;
+namespace {
 
-  while (true) {
-    // The lists are fetched afresh for every table, also after a wrong id.
+// The lists a table of blocks shows, as the toolkit gave them for its index:
+// a large run has thousands of blocks, and a session asks for a block
+// before every curve, but the lists change only with the index.
+struct BlockLists {
+  std::uint64_t index = 0;  // the toolkit's index generation they are of
+  std::int64_t block_count = 0;
+  std::vector<Text<128>> block_ids;
+  std::vector<Text<12>> model_types;
+  std::vector<std::int64_t> hcurve_counts;
+  std::size_t blocks = 0;
+  std::int64_t total = 0;
+
+  // Fetched afresh for every table, also after a wrong id, unless the index
+  // is the one they were fetched from.
+  void fetch() {
+    if (index == toolkit::IndexGeneration() && index != 0) {
+      SFT_HIINFI.block_count = block_count;
+      return;
+    }
     std::int64_t unused = 0;
     TKBIDS(SFT_HIINFI.block_count, block_ids, model_types, unused);
-    const std::size_t blocks = SFT_HIINFI.block_count < 1
-                                   ? 0
-                                   : std::min({static_cast<std::size_t>(SFT_HIINFI.block_count),
-                                               block_ids.size(), model_types.size()});
+    blocks = SFT_HIINFI.block_count < 1
+                 ? 0
+                 : std::min({static_cast<std::size_t>(SFT_HIINFI.block_count), block_ids.size(),
+                             model_types.size()});
     hcurve_counts.assign(blocks, 0);
-    std::int64_t total = 0;
+    total = 0;
     for (std::size_t i = 0; i < blocks; ++i) {
       TKNHCR(block_ids[i], hcurve_counts[i]);
       total += std::max<std::int64_t>(hcurve_counts[i], 0);
     }
-    if (total == 0) {
+    block_count = SFT_HIINFI.block_count;
+    index = toolkit::IndexGeneration();
+  }
+};
+
+}  // namespace
+
+BlockOutcome SelectBlock(Console& console, Text<128>& block_id, Text<12>& model_type) {
+  static BlockLists lists;
+  const std::vector<Text<128>>& block_ids = lists.block_ids;
+  const std::vector<Text<12>>& model_types = lists.model_types;
+  const std::vector<std::int64_t>& hcurve_counts = lists.hcurve_counts;
+  Text<128> answer;
+
+  while (true) {
+    lists.fetch();
+    const std::size_t blocks = lists.blocks;
+    if (lists.total == 0) {
       console.blank_line();
       console.message({"There are no blocks with Hcurves."});
       console.blank_line();

@@ -191,6 +191,46 @@ TEST_F(Selection, EveryBlockOfALargeRunIsListedAndCanBeChosen) {
   EXPECT_EQ(table.find(" |  B1200 "), std::string::npos);
 }
 
+// The lists are kept between choices, but not past a summary file read again
+// or an index let go (by a TKINIT that fails).
+TEST_F(Selection, TheTableFollowsTheSummaryFileReadLast) {
+  struct Step {
+    std::string blocks;  // written and read; none: as before; "failed": a TKINIT that fails
+    const char* answers;
+    BlockOutcome outcome;
+    const char* shown;      // a row of the table
+    const char* not_shown;  // a row it lacks
+  };
+  const Step steps[] = {
+      {Block("E-1", "HXCHG", 1) + "," + Block("E-2", "HEATER", 1), "e-2\n", BlockOutcome::kChosen,
+       " |  E-1      |    HXCHG     |", " |  F-3 "},
+      {"", "e-1\n", BlockOutcome::kChosen, " |  E-2      |    HEATER    |", " |  F-3 "},
+      {Block("F-3", "COOLER", 2), "e-1\nf-3\n", BlockOutcome::kChosen,
+       " |  F-3      |    COOLER    |", " |  E-1 "},
+      {"failed", "f-3\n", BlockOutcome::kNone, nullptr, " |  F-3 "},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.answers);
+    if (step.blocks == "failed") {
+      std::int64_t status = 0;
+      TKINIT(Text<4>("XX  "), 1, kSummaryChannel, 3, Text<255>(), 4, Text<255>(), kMissingValue,
+             status);
+      ASSERT_NE(status, 0);
+    } else if (!step.blocks.empty()) {
+      ASSERT_NO_FATAL_FAILURE(Write(step.blocks));
+    }
+    test_support::ScriptedConsole session(step.answers);
+    Text<128> block_id;
+    Text<12> model_type;
+    EXPECT_EQ(SelectBlock(session.console, block_id, model_type), step.outcome);
+    const std::string transcript = session.transcript();
+    if (step.shown) {
+      EXPECT_NE(transcript.find(step.shown), std::string::npos) << transcript;
+    }
+    EXPECT_EQ(transcript.find(step.not_shown), std::string::npos) << transcript;
+  }
+}
+
 TEST_F(Selection, AnswersToTheBlockQuestion) {
   Write(Block("E-1", "HXCHG", 1) + "," + Block("FEED", "MIXER", 0) + "," +
         Block("C-1", "DISTRAVEX", 2, {"COL1", "COL1"}));

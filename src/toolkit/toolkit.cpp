@@ -44,8 +44,10 @@ struct ToolkitState {
   const CurveEntry* current = nullptr;
   toolkit::ArrayReader reader;
   std::uint64_t reads = 0;
+  std::uint64_t generation = 1;  // see IndexGeneration
 
   void forget() {
+    ++generation;
     ready = false;
     changed = false;
     current = nullptr;
@@ -142,6 +144,7 @@ void ListCurves(const Text<128>& block_id, std::int64_t& count, std::vector<Text
 }  // namespace
 
 std::uint64_t toolkit::SummaryFileReads() { return State().reads; }
+std::uint64_t toolkit::IndexGeneration() { return State().generation; }
 
 void TKINIT(const Text<4>& unit_set, std::int64_t /*one*/, std::int64_t summary_channel,
             std::int64_t /*three*/, const Text<255>& /*property_number_file*/,
@@ -190,6 +193,7 @@ void TKINIT(const Text<4>& unit_set, std::int64_t /*one*/, std::int64_t summary_
       return;
     }
     s.ready = true;
+    ++s.generation;
     s.read_path = channel->full_path;
   } else {
     s.file.use_handle(channel->handle);  // the same file, open anew perhaps

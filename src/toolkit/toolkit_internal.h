@@ -9,4 +9,9 @@ namespace curvex::toolkit {
 // (an unchanged file is not read again for a later interface file).
 std::uint64_t SummaryFileReads();
 
+// A number that changes whenever the index the routines answer from is made
+// or let go, and only then: what TKBIDS and TKNHCR give is the same for as
+// long as it is.
+std::uint64_t IndexGeneration();
+
 }  // namespace curvex::toolkit
