@@ -55,42 +55,20 @@ std::string RenderBlockTable(std::span<const Text<128>> block_ids,
   return out;
 }
 
-// The table last drawn, with what it shows: a session draws the same table,
-// thousands of rows long in a large run, before every choice of a block.
-struct DrawnTable {
-  std::vector<Text<128>> block_ids;
-  std::vector<Text<12>> model_types;
-  std::vector<std::int64_t> hcurve_counts;
-  std::string records;
-
-  bool shows(std::span<const Text<128>> ids, std::span<const Text<12>> types,
-             std::span<const std::int64_t> counts) const {
-    return std::equal(ids.begin(), ids.end(), block_ids.begin(), block_ids.end()) &&
-           std::equal(types.begin(), types.end(), model_types.begin(), model_types.end()) &&
-           std::equal(counts.begin(), counts.end(), hcurve_counts.begin(), hcurve_counts.end());
-  }
-};
-
 }  // namespace
 
 void DrawBlockTable(Console& console, std::span<const Text<128>> block_ids,
                     std::span<const Text<12>> model_types,
                     std::span<const std::int64_t> hcurve_counts) {
-  static DrawnTable last;
-  if (!last.shows(block_ids, model_types, hcurve_counts)) {
-    last.records = RenderBlockTable(block_ids, model_types, hcurve_counts);
-    last.block_ids.assign(block_ids.begin(), block_ids.end());
-    last.model_types.assign(model_types.begin(), model_types.end());
-    last.hcurve_counts.assign(hcurve_counts.begin(), hcurve_counts.end());
-  }
-  console.out() << last.records;
+  console.out() << RenderBlockTable(block_ids, model_types, hcurve_counts);
 }
 
 namespace {
 
-// The lists a table of blocks shows, as the toolkit gave them for its index:
-// a large run has thousands of blocks, and a session asks for a block
-// before every curve, but the lists change only with the index.
+// The lists a table of blocks shows, as the toolkit gave them for its index,
+// and the table drawn of them: a large run has thousands of blocks, and a
+// session asks for a block before every curve, but the lists change only
+// with the index.
 struct BlockLists {
   std::uint64_t index = 0;  // the toolkit's index generation they are of
   std::int64_t block_count = 0;
@@ -99,6 +77,7 @@ struct BlockLists {
   std::vector<std::int64_t> hcurve_counts;
   std::size_t blocks = 0;
   std::int64_t total = 0;
+  std::string table;
 
   // Fetched afresh for every table, also after a wrong id, unless the index
   // is the one they were fetched from.
@@ -119,6 +98,9 @@ struct BlockLists {
       TKNHCR(block_ids[i], hcurve_counts[i]);
       total += std::max<std::int64_t>(hcurve_counts[i], 0);
     }
+    table = total == 0 ? std::string()
+                       : RenderBlockTable({block_ids.data(), blocks}, {model_types.data(), blocks},
+                                          hcurve_counts);
     block_count = SFT_HIINFI.block_count;
     index = toolkit::IndexGeneration();
   }
@@ -147,7 +129,7 @@ BlockOutcome SelectBlock(Console& console, Text<128>& block_id, Text<12>& model_
 
     AskResult code = kHelpShown;
     while (code == kHelpShown) {
-      DrawBlockTable(console, ids, types, hcurve_counts);
+      console.out() << lists.table;
       code = ask(console, "Please select a block id from the list.", 128, answer);
     }
     if (code == kExitTyped) return BlockOutcome::kExit;
