@@ -193,6 +193,41 @@ std::string exponential(const Decimal& value, int w, int d) {
   return right_aligned(s, w);
 }
 
+// The first d (at most 9) significant digits of a finite, nonzero v, rounded
+// from its shortest decimal form, taken from one product of doubles where
+// that tells them beyond doubt: the product is within 2^-53 of its exact
+// value, and the shortest form within as much of v, so that unless the digits
+// that follow lie near one half (a tie, or too near one to tell), the
+// rounding of all three is the same. False where it cannot tell, and for
+// magnitudes whose power of ten is not an exact double.
+bool RoundedQuickly(double v, int d, Decimal& rounded) {
+  constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const double a = std::fabs(v);
+  if (d < 1 || d > 9 || !(a >= 1e-250 && a <= 1e250)) return false;
+  int exponent = static_cast<int>(std::floor(std::log10(a))) + 1;  // a < 10^exponent
+  const int scale = d - exponent;
+  if (scale > 22 || scale < -22) return false;
+  const double scaled = scale >= 0 ? a * kPowersOfTen[scale] : a / kPowersOfTen[-scale];
+  // The guess of the exponent is off by one near a power of ten.
+  if (scaled < kPowersOfTen[d - 1] || scaled >= kPowersOfTen[d]) return false;
+  const double whole = std::floor(scaled);
+  const double rest = scaled - whole;
+  if (std::fabs(rest - 0.5) < 1e-6) return false;
+  auto digits = static_cast<std::uint64_t>(whole) + (rest > 0.5 ? 1 : 0);
+  if (digits == static_cast<std::uint64_t>(kPowersOfTen[d])) {  // 99999.7 -> 0.10000 x 10^(e+1)
+    digits /= 10;
+    ++exponent;
+  }
+  rounded = Decimal::Zero(std::signbit(v));
+  char text[24];
+  const char* end = std::to_chars(text, text + sizeof text, digits).ptr;
+  for (const char* p = text; p < end; ++p) rounded.digits.push_back(*p);
+  rounded.exponent = exponent;
+  return true;
+}
+
 std::string general(const Decimal& value, int w, int d) {
   if (w < 1) return "";
   if (d < 1) return stars(w);
@@ -242,6 +277,15 @@ std::string format_exponential(double v, int w, int d) {
   return exponential(decimal_of(v), w, d);
 }
 std::string format_general(double v, int w, int d) {
+  std::string s;
+  if (w < 1) return s;
+  if (special(v, w, s)) return s;
+  // The field depends only on the value rounded to d digits.
+  if (Decimal rounded; v != 0 && RoundedQuickly(v, d, rounded)) return general(rounded, w, d);
+  return general(decimal_of(v), w, d);
+}
+
+std::string format_general_by_shortest_form(double v, int w, int d) {
   std::string s;
   if (w < 1) return s;
   if (special(v, w, s)) return s;

@@ -34,6 +34,9 @@ std::string format_exponential(double v, int w, int d);
 // digits, lies in [0.1, 10^d) (k digits before the point), F(w-4).(d-1) and
 // four blanks for zero, Ew.d otherwise.
 std::string format_general(double v, int w, int d);
+// The same, always by way of the value's shortest decimal form: what the
+// quicker way format_general takes for most values must agree with.
+std::string format_general_by_shortest_form(double v, int w, int d);
 
 // The same fields for an integer, whose decimal digits are taken exactly (no
 // passage through a double, so every 64-bit value keeps all its digits).

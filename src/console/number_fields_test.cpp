@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace curvex {
 namespace {
@@ -191,6 +195,34 @@ TEST(NumberFields, RealsInIntegerFieldsRoundHalfAwayFromZero) {
       {1e35, 5, "*****"}, {99.5, 3, "100"}, {99.5, 2, "**"},
   };
   for (const Case& c : cases) EXPECT_EQ(format_integer(c.v, c.w), c.expected) << c.v;
+}
+
+// Most general fields are formatted from one product of doubles; every one
+// must be what rounding the shortest decimal form gives: values of every
+// magnitude, ties of the shortest form (373.15, 0.125), values about powers
+// of ten and just beside ties.
+TEST(NumberFields, GeneralFieldsAreThoseOfTheShortestForm) {
+  std::mt19937_64 random(11);
+  std::vector<double> values = {373.15, 0.125,    2.5,         99999.5,  9.99995, 0.099999996,
+                                1e-5,   123456.5, 1.0000049,   999.995,  1e22,    1e-22,
+                                1e23,   4.35,     -0.00012345, 12345.65, 0.5,     1.0};
+  for (int i = 0; i < 8000; ++i) {
+    // Random bits over every magnitude, and short decimals about one half
+    // of their last digit.
+    const double bits = std::bit_cast<double>(random());
+    if (std::isfinite(bits)) values.push_back(bits);
+    const int exponent = static_cast<int>(random() % 40) - 20;
+    const double decimal = static_cast<double>(random() % 2000000) + 0.5;
+    values.push_back(decimal * std::pow(10.0, exponent));
+    values.push_back(static_cast<double>(random() % 100000000) * std::pow(10.0, exponent));
+  }
+  const int fields[][2] = {{12, 5}, {10, 4}, {15, 7}, {8, 1}, {16, 9}, {18, 10}, {6, 2}};
+  for (const double v : values)
+    for (const auto& f : fields) {
+      for (const double x : {v, -v})
+        ASSERT_EQ(format_general(x, f[0], f[1]), format_general_by_shortest_form(x, f[0], f[1]))
+            << "G" << f[0] << "." << f[1] << " of " << x;
+    }
 }
 
 TEST(NumberFields, WidthBelowOneGivesNothing) {
