@@ -18,17 +18,18 @@ int MemorySource::read_at(std::uint64_t offset, char* buffer, std::size_t size,
 ReadAhead::ReadAhead(const SummarySource& source, std::uint64_t begin, std::uint64_t end)
     : source_(source), begin_(begin) {
   if (end <= begin || end - begin > kMostHeld) return;
-  held_.resize(static_cast<std::size_t>(end - begin));
+  const auto size = static_cast<std::size_t>(end - begin);
+  held_ = std::make_unique_for_overwrite<char[]>(size);
   std::size_t got = 0;
-  if (source_.read_at(begin, held_.data(), held_.size(), got) != 0) got = 0;
-  held_.resize(got);
+  if (source_.read_at(begin, held_.get(), size, got) != 0) got = 0;
+  held_size_ = got;
 }
 
 int ReadAhead::read_at(std::uint64_t offset, char* buffer, std::size_t size,
                        std::size_t& got) const {
-  if (offset < begin_ || offset - begin_ + size > held_.size())
+  if (offset < begin_ || offset - begin_ + size > held_size_)
     return source_.read_at(offset, buffer, size, got);
-  std::memcpy(buffer, held_.data() + (offset - begin_), size);
+  std::memcpy(buffer, held_.get() + (offset - begin_), size);
   got = size;
   return 0;
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,7 +56,8 @@ class ReadAhead : public SummarySource {
  private:
   const SummarySource& source_;
   std::uint64_t begin_ = 0;
-  std::string held_;  // what the read at begin_ gave
+  std::unique_ptr<char[]> held_;  // what the read at begin_ gave, not cleared first
+  std::size_t held_size_ = 0;
 };
 
 // A file open for reading. Only a regular file can be a summary file: a
