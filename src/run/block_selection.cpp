@@ -48,7 +48,14 @@ std::string RenderBlockTable(std::span<const Text<128>> block_ids,
     const std::size_t shown = std::max<std::size_t>(IdWidth(block_ids[i].view()), 8);
     const std::string_view id = block_ids[i].view().substr(0, shown);
     padding.assign(extra + 8 - shown, ' ');
-    render_layout(out, R"(" | ", 1X, A, A, "|", 4X, A10, "|")", {id, padding, model_types[i]});
+    // The record of " | ", 1X, A, A, "|", 4X, A10, "|", built directly: a
+    // large run's table has thousands of rows.
+    out += " |  ";
+    out += id;
+    out += padding;
+    out += "|    ";
+    out += model_types[i].view().substr(0, 10);
+    out += "|\n";
   }
   render_layout(out, R"(" +----------", A, "+--------------+")", {dashes});
   out += render_message({" "});
