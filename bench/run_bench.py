@@ -231,6 +231,19 @@ def one_processor():
     return lambda: os.sched_setaffinity(0, {cpu})
 
 
+def resident_share(path):
+    """The share of the file the page cache holds (util-linux's fincore), or None
+    where it cannot be told. Where the system reclaims the pages of files it judges
+    idle, a run meets part of the file on disk, and its time says so."""
+    try:
+        done = subprocess.run(["fincore", "--bytes", "--noheadings", "--output", "RES,SIZE",
+                               path], capture_output=True, text=True, check=True)
+        resident, size = (int(x) for x in done.stdout.split())
+        return resident / size if size else None
+    except (OSError, subprocess.CalledProcessError, ValueError):
+        return None
+
+
 def google_benchmark(build, summary, name, repetitions, pinned=False):
     """Fastest and median real time (s) and counters of one benchmark, run in a process of
     its own so that its peak resident memory is its own."""
@@ -377,6 +390,9 @@ def measure(build, sizes, repetitions, pause):
                         r[kind].append(google_benchmark(build, f["file"],
                                                         "BM_Floor/iterations:1/real_time", 1))
                     elif kind in ("load", "load_one_core"):
+                        share = resident_share(f["file"])
+                        if share is not None:
+                            f.setdefault("resident", []).append(share)
                         r[kind].append(google_benchmark(
                             build, f["file"], "BM_FirstBlockList/iterations:1/real_time", 1,
                             pinned=kind == "load_one_core"))
@@ -396,6 +412,8 @@ def measure(build, sizes, repetitions, pause):
         # What the writers' toolkit calls cost beside the load.
         figures["curve_access"] = google_benchmark(build, f["file"],
                                                    "BM_CurveAccess/24/real_time", 3)
+        if f.get("resident"):
+            figures["resident"] = [min(f["resident"]), max(f["resident"])]
         results[size_mb] = figures
     # The largest file's QERN session under a memory limit of half its size.
     largest = max(files)
@@ -480,6 +498,10 @@ def report(results, info, repetitions, pause):
                     f"{f['peak_rss_MiB']:>9.1f}")
         add(f"{'':>10} {'numbers read by simdjson':<36} "
             f"{r['floor']['back to back']['numbers'][0]:>10}")
+        if "resident" in r:
+            low, high = r["resident"]
+            add(f"{'':>10} {'in the page cache before the loads':<36} "
+                f"{100 * low:>9.1f}% to {100 * high:.1f}%")
     add("")
     add("Targets")
     verdicts = []
