@@ -48,8 +48,22 @@ function(curvex_library name dir)
   else()
     list(FILTER sources EXCLUDE REGEX "_windows\\.cpp$")
   endif()
+  # Files compiled for AVX-512 as a whole (name_avx512.cpp), called only where
+  # the processor has it: on x86-64 outside Windows, whose compiler does not
+  # align the stack for 64-byte registers. Elsewhere they are left out, and
+  # the library is told (CURVEX_AVX512_FILES) where they are in.
+  set(avx512 ${sources})
+  list(FILTER avx512 INCLUDE REGEX "_avx512\\.cpp$")
+  if(avx512 AND (WIN32 OR NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$"))
+    list(FILTER sources EXCLUDE REGEX "_avx512\\.cpp$")
+    set(avx512 "")
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
+    if(avx512)
+      set_source_files_properties(${avx512} PROPERTIES COMPILE_OPTIONS -mavx512f)
+      target_compile_definitions(${name} PRIVATE CURVEX_AVX512_FILES=1)
+    endif()
     target_include_directories(${name} PUBLIC ${include})
     target_link_libraries(${name} PUBLIC ${L_PUBLIC} PRIVATE ${L_PRIVATE})
   else()

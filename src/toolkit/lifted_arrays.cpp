@@ -1,9 +1,8 @@
 #include "toolkit/lifted_arrays.h"
 
+#include "toolkit/checksum.h"
 #include "toolkit/json_syntax.h"
 #include "toolkit/value_array_scan.h"
-
-#include <xxhash.h>
 
 #include <algorithm>
 #include <cstring>
@@ -122,7 +121,7 @@ std::size_t LiftedPiece::lift(char* s, std::size_t size, std::uint64_t origin,
     a.begin = origin + i;
     a.end = origin + scan.end;
     a.count = scan.count;
-    a.checksum = XXH3_64bits(s + i, scan.end - i);
+    a.checksum = Checksum(s + i, scan.end - i);
     std::memmove(s + w, s + kept_from, i - kept_from);
     w += i - kept_from;
     a.at = w;

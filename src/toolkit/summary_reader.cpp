@@ -17,8 +17,8 @@
 #include <string>
 
 #include <fast_float/fast_float.h>
-#include <xxhash.h>
 
+#include "toolkit/checksum.h"
 #include "toolkit/converted_arrays.h"
 #include "toolkit/json_syntax.h"
 #include "toolkit/parallel.h"
@@ -536,7 +536,7 @@ struct ArrayReader::Parser {
       result = ArrayRead::kFailed;
       return false;
     }
-    if (got != n || XXH3_64bits(bytes.data(), n) != span.checksum) {
+    if (got != n || Checksum(bytes.data(), n) != span.checksum) {
       result = ArrayRead::kChanged;
       return false;
     }

@@ -3,7 +3,6 @@
 #include "toolkit/summary_rules.h"
 
 #include <simdjson.h>
-#include <xxhash.h>
 
 #include <algorithm>
 #include <new>
@@ -13,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/checksum.h"
 #include "toolkit/json_syntax.h"
 #include "toolkit/property_table.h"
 
@@ -783,8 +783,8 @@ class RuleChecker::Walk {
     info.usable = usable && end[-1] == ']';
     if (info.usable) {
       const char* first = token.data();
-      info.span = ValueSpan{info.at, offset(end),
-                            XXH3_64bits(first, static_cast<std::size_t>(end - first))};
+      info.span =
+          ValueSpan{info.at, offset(end), Checksum(first, static_cast<std::size_t>(end - first))};
     }
     return true;
   }
