@@ -21,12 +21,9 @@ std::size_t IdWidth(std::string_view id) {
   return blank == std::string_view::npos ? id.size() : blank;
 }
 
-namespace {
-
-// The records of the table, as DrawBlockTable writes them.
-std::string RenderBlockTable(std::span<const Text<128>> block_ids,
-                             std::span<const Text<12>> model_types,
-                             std::span<const std::int64_t> hcurve_counts) {
+std::string BlockTableRecords(std::span<const Text<128>> block_ids,
+                              std::span<const Text<12>> model_types,
+                              std::span<const std::int64_t> hcurve_counts) {
   // The id column grows with the widest id shown; it is never narrower than
   // "Block ID " needs.
   std::size_t widest = 0;
@@ -60,14 +57,6 @@ std::string RenderBlockTable(std::span<const Text<128>> block_ids,
   render_layout(out, R"(" +----------", A, "+--------------+")", {dashes});
   out += render_message({" "});
   return out;
-}
-
-}  // namespace
-
-void DrawBlockTable(Console& console, std::span<const Text<128>> block_ids,
-                    std::span<const Text<12>> model_types,
-                    std::span<const std::int64_t> hcurve_counts) {
-  console.out() << RenderBlockTable(block_ids, model_types, hcurve_counts);
 }
 
 namespace {
@@ -106,8 +95,8 @@ struct BlockLists {
       total += std::max<std::int64_t>(hcurve_counts[i], 0);
     }
     table = total == 0 ? std::string()
-                       : RenderBlockTable({block_ids.data(), blocks}, {model_types.data(), blocks},
-                                          hcurve_counts);
+                       : BlockTableRecords({block_ids.data(), blocks}, {model_types.data(), blocks},
+                                           hcurve_counts);
     block_count = SFT_HIINFI.block_count;
     index = toolkit::IndexGeneration();
   }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -29,11 +30,12 @@ enum class ColumnOutcome {
 // Width of an id: the number of characters before its first blank.
 std::size_t IdWidth(std::string_view id);
 
-// The boxed block table, one row per block with at least one Hcurve; every row
-// is as wide as the border lines. The three spans run in parallel.
-void DrawBlockTable(Console& console, std::span<const Text<128>> block_ids,
-                    std::span<const Text<12>> model_types,
-                    std::span<const std::int64_t> hcurve_counts);
+// The records of the boxed block table, one row per block with at least one
+// Hcurve; every row is as wide as the border lines. The three spans run in
+// parallel.
+std::string BlockTableRecords(std::span<const Text<128>> block_ids,
+                              std::span<const Text<12>> model_types,
+                              std::span<const std::int64_t> hcurve_counts);
 
 // Lists the run's blocks from the toolkit and reads the user's choice.
 BlockOutcome SelectBlock(Console& console, Text<128>& block_id, Text<12>& model_type);

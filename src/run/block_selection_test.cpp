@@ -32,9 +32,7 @@ std::string Table(const std::vector<Block>& blocks) {
     models.emplace_back(b.model);
     counts.push_back(b.hcurves);
   }
-  test_support::ScriptedConsole session;
-  DrawBlockTable(session.console, ids, models, counts);
-  return session.transcript();
+  return BlockTableRecords(ids, models, counts);
 }
 
 TEST(BlockTable, ShortIdsGetTheNarrowestTable) {
