@@ -19,9 +19,10 @@ version=$(sed -n 's/^project(curvex VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 mkdir -p dist build-dist
 
 # The builds: Linux in build-dist/linux, Windows in build-windows (the test build's).
-bash scripts/simdjson-source.sh build-dist/deps
+# simdjson's source is fetched once, where the Windows build finds it too.
+bash scripts/simdjson-source.sh build-windows/deps
 cmake -S . -B build-dist/linux -G Ninja -DCMAKE_BUILD_TYPE=Release -DCURVEX_SELF_CONTAINED=ON \
-  -DCURVEX_SIMDJSON_SOURCE="$root/build-dist/deps/simdjson" >/dev/null
+  -DCURVEX_SIMDJSON_SOURCE="$root/build-windows/deps/simdjson" >/dev/null
 cmake --build build-dist/linux -j "$jobs" --target curvex curvex-check
 bash scripts/test-windows.sh build-windows "$jobs" build-only
 

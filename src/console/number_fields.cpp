@@ -28,6 +28,12 @@ class DigitString {
     ++size_;
   }
   void shorten(std::size_t n) { size_ = static_cast<std::uint8_t>(n); }
+  // Appends the decimal digits of n.
+  void append(std::uint64_t n) {
+    char text[24];
+    const char* end = std::to_chars(text, text + sizeof text, n).ptr;
+    for (const char* p = text; p < end; ++p) push_back(*p);
+  }
   char& operator[](std::size_t i) { return digits_[i]; }
   char operator[](std::size_t i) const { return digits_[i]; }
   const char* begin() const { return digits_.data(); }
@@ -89,9 +95,7 @@ Decimal decimal_of(std::int64_t v) {
   d.negative = v < 0;
   if (v == 0) return d;
   std::uint64_t mag = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-  char buf[24];
-  const char* end = std::to_chars(buf, buf + sizeof buf, mag).ptr;
-  for (const char* p = buf; p < end; ++p) d.digits.push_back(*p);
+  d.digits.append(mag);
   d.exponent = static_cast<int>(d.digits.size());
   while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
   return d;
@@ -221,9 +225,7 @@ bool RoundedQuickly(double v, int d, Decimal& rounded) {
     ++exponent;
   }
   rounded = Decimal::Zero(std::signbit(v));
-  char text[24];
-  const char* end = std::to_chars(text, text + sizeof text, digits).ptr;
-  for (const char* p = text; p < end; ++p) rounded.digits.push_back(*p);
+  rounded.digits.append(digits);
   rounded.exponent = exponent;
   return true;
 }

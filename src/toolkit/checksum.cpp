@@ -17,17 +17,11 @@ bool HasWideChecksum() {
 #endif
 }
 
-std::uint64_t ChecksumWide(const void* bytes, std::size_t size) {
+std::uint64_t Checksum(const void* bytes, std::size_t size) {
 #if defined(CURVEX_AVX512_FILES)
   if (HasWideChecksum()) return ChecksumAvx512(bytes, size);
 #endif
   return XXH3_64bits(bytes, size);
-}
-
-std::uint64_t Checksum(const void* bytes, std::size_t size) {
-  // Up to this size XXH3 hashes with scalar code either way.
-  constexpr std::size_t kScalarUpTo = 240;
-  return size > kScalarUpTo ? ChecksumWide(bytes, size) : XXH3_64bits(bytes, size);
 }
 
 }  // namespace curvex::toolkit

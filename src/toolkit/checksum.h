@@ -12,9 +12,7 @@ namespace curvex::toolkit {
 
 std::uint64_t Checksum(const void* bytes, std::size_t size);
 
-// Whether the wide way is there, and the checksum that way (where it is not,
-// the usual way), for the tests.
+// Whether Checksum takes the wide way here (for the tests).
 bool HasWideChecksum();
-std::uint64_t ChecksumWide(const void* bytes, std::size_t size);
 
 }  // namespace curvex::toolkit

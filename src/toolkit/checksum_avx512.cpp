@@ -1,5 +1,5 @@
 // XXH3 compiled for AVX-512. The build compiles this file, and only this one,
-// with -mavx512f (where it compiles it at all), and ChecksumWide calls it only
+// with -mavx512f (where it compiles it at all), and Checksum calls it only
 // on a processor that has AVX-512. Its xxHash is private to it
 // (XXH_INLINE_ALL), so that no code compiled here serves the rest of the
 // program.
