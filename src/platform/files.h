@@ -109,8 +109,11 @@ unsigned ProcessorsAvailable();
 // (as from ulimit -v), keeps the memory allocator from reserving it per
 // thread (with the C library that does, each thread's own heap reserves
 // 64 MB, which such a limit soon runs out of). Without a limit the threads
-// keep heaps of their own, so that they do not queue for a shared one. Does
-// nothing where there is no such cost.
-void ShareAllocatorAmongThreads();
+// keep heaps of their own, so that they do not queue for a shared one. And
+// the heaps grow in steps of megabytes: each step changes the process's
+// memory map, for which all its threads queue, and in the C library's steps
+// of 128 KiB the check of a 500 MB file on 15 processors made 2,000 of them
+// and took about a tenth longer. Does nothing where there is no such cost.
+void PrepareAllocatorForThreads();
 
 }  // namespace curvex::platform

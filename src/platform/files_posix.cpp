@@ -152,9 +152,11 @@ bool SetEnvironment(const std::string& name, const char* value) {
 
 std::string ErrorText(int error) { return std::strerror(error); }
 
-void ShareAllocatorAmongThreads() {
+void PrepareAllocatorForThreads() {
 #if defined(__GLIBC__) && defined(M_ARENA_MAX)
   static const bool done = [] {
+    // Address space reserved is not memory used: pages are had as they are touched.
+    ::mallopt(M_TOP_PAD, 8 << 20);
     struct rlimit limit {};
     if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur == RLIM_INFINITY) return true;
     return ::mallopt(M_ARENA_MAX, 2) == 1;

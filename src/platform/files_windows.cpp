@@ -246,7 +246,7 @@ bool SetEnvironment(const std::string& name, const char* value) {
 std::string ErrorText(int error) { return std::strerror(error); }
 
 // The process heap of the C runtime is one for all threads: nothing to share.
-void ShareAllocatorAmongThreads() {}
+void PrepareAllocatorForThreads() {}
 
 unsigned ProcessorsAvailable() {
   DWORD_PTR process = 0, system = 0;

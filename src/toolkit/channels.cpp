@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/files.h"
+#include "toolkit/parallel.h"
 #include "toolkit/toolkit.h"
 
 namespace curvex {
@@ -35,6 +36,8 @@ int TKOPEN(std::int64_t channel, const std::string& path, std::string& full_path
   if (open.full_path.empty()) open.full_path = path;
   full_path = open.full_path;
   Channels()[channel] = std::move(open);
+  // The check's threads start while the caller goes on to TKINIT.
+  toolkit::StartThreads(toolkit::CheckThreads());
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -10,37 +11,147 @@
 #include "platform/files.h"
 
 namespace curvex::toolkit {
+namespace {
+
+// One round of work: the tasks, and who takes part.
+struct Round {
+  std::size_t count = 0;
+  unsigned threads = 1;
+  const std::function<void(std::size_t, unsigned)>* task = nullptr;
+  std::atomic<std::size_t> next{0};
+  std::atomic<unsigned> joined{1};  // the caller is worker 0
+  std::atomic<bool> failed{false};
+  std::exception_ptr error;
+  std::mutex error_mutex;
+
+  void work(unsigned worker) {
+    try {
+      for (std::size_t i = next++; i < count && !failed; i = next++) (*task)(i, worker);
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(error_mutex);
+      if (!error) error = std::current_exception();
+      failed = true;
+    }
+  }
+};
+
+// Threads kept from one round of work to the next: starting and ending a
+// thread per processor costs about a millisecond each time, and a check has
+// several rounds. The helpers wait between rounds and end with the process.
+class Helpers {
+ public:
+  // Makes sure `wanted` helpers are there or on their way. They are started
+  // by a thread of their own, so that the caller need not wait for them: a
+  // helper that comes up joins the round under way.
+  void start(unsigned wanted) {
+    platform::PrepareAllocatorForThreads();
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (wanted <= requested_) return;
+    const unsigned more = wanted - requested_;
+    try {
+      std::thread([this, more] {
+        for (unsigned k = 0; k < more; ++k) {
+          try {
+            std::thread(&Helpers::serve, this).detach();
+          } catch (...) {
+            return;  // no more threads to be had: those there and the callers do the work
+          }
+        }
+      }).detach();
+      requested_ = wanted;
+    } catch (...) {
+    }
+  }
+
+  // Runs a round on the caller and up to `threads` - 1 helpers.
+  void run(Round& round) {
+    if (in_use_.exchange(true)) {
+      // A round from within a round, or from another thread: the caller alone.
+      round.work(0);
+      return;
+    }
+    struct Release {
+      std::atomic<bool>& flag;
+      ~Release() { flag = false; }
+    } release{in_use_};
+    start(round.threads - 1);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      round_ = &round;
+      ++generation_;
+    }
+    wake_.notify_all();
+    round.work(0);
+    std::unique_lock<std::mutex> lock(mutex_);
+    round_ = nullptr;  // no helper joins it from now on
+    done_.wait(lock, [&] { return working_ == 0; });
+  }
+
+ private:
+  void serve() {
+    std::uint64_t seen = 0;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return generation_ != seen; });
+      seen = generation_;
+      Round* round = round_;
+      if (round == nullptr) continue;
+      const unsigned worker = round->joined++;
+      if (worker >= round->threads) continue;
+      ++working_;
+      lock.unlock();
+      round->work(worker);
+      lock.lock();
+      if (--working_ == 0) done_.notify_all();
+    }
+  }
+
+  std::atomic<bool> in_use_{false};  // one round at a time
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  Round* round_ = nullptr;
+  std::uint64_t generation_ = 0;
+  unsigned working_ = 0;
+  unsigned requested_ = 0;
+};
+
+// Never destroyed: its helpers wait for work until the process ends.
+Helpers& TheHelpers() {
+  static Helpers& helpers = *new Helpers;
+  return helpers;
+}
+
+}  // namespace
+
+void StartThreads(unsigned threads) {
+  if (threads > 1) TheHelpers().start(threads - 1);
+}
 
 unsigned CheckThreads() { return platform::ProcessorsAvailable(); }
 
 void ParallelFor(std::size_t count, unsigned threads,
                  const std::function<void(std::size_t, unsigned)>& task) {
   if (count == 0) return;
-  const unsigned n = static_cast<unsigned>(std::min<std::size_t>(std::max(1u, threads), count));
-  std::atomic<std::size_t> next{0};
-  std::atomic<bool> failed{false};
-  std::exception_ptr error;
-  std::mutex error_mutex;
-  auto work = [&](unsigned worker) {
-    try {
-      for (std::size_t i = next++; i < count && !failed; i = next++) task(i, worker);
-    } catch (...) {
-      std::lock_guard<std::mutex> lock(error_mutex);
-      if (!error) error = std::current_exception();
-      failed = true;
-    }
-  };
-  platform::ShareAllocatorAmongThreads();
-  std::vector<std::thread> pool;
-  try {
-    pool.reserve(n - 1);
-    for (unsigned w = 1; w < n; ++w) pool.emplace_back(work, w);
-  } catch (...) {
-    // No more threads to be had: those started and this one do the work.
+  Round round;
+  round.count = count;
+  round.threads = static_cast<unsigned>(std::min<std::size_t>(std::max(1u, threads), count));
+  round.task = &task;
+  if (round.threads == 1) {
+    round.work(0);
+  } else {
+    TheHelpers().run(round);
   }
-  work(0);
-  for (std::thread& t : pool) t.join();
-  if (error) std::rethrow_exception(error);
+  if (round.error) std::rethrow_exception(round.error);
+}
+
+void TouchPages(void* p, std::size_t bytes) {
+  constexpr std::size_t kParallelBytes = std::size_t{1} << 20, kSlice = 256 * 1024, kPage = 4096;
+  if (bytes < kParallelBytes) return;
+  auto* at = static_cast<volatile char*>(p);
+  ParallelFor((bytes + kSlice - 1) / kSlice, CheckThreads(), [&](std::size_t slice, unsigned) {
+    const std::size_t end = std::min(bytes, (slice + 1) * kSlice);
+    for (std::size_t k = slice * kSlice; k < end; k += kPage) at[k] = 0;
+  });
 }
 
 }  // namespace curvex::toolkit

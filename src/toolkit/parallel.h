@@ -1,5 +1,5 @@
 // Work spread over threads: tasks 0..count-1 taken in turn by `threads`
-// workers. An exception in a task (an allocation that failed) stops the work
+// workers, threads kept from one call to the next. An exception in a task (an allocation that failed) stops the work
 // and is thrown again to the caller once every worker has ended.
 #pragma once
 
@@ -10,6 +10,10 @@ namespace curvex::toolkit {
 
 // The threads for a check: one per processor the process may run on.
 unsigned CheckThreads();
+
+// Starts the threads that ParallelFor will need for `threads` workers, and
+// returns at once: they are ready by the time the work comes.
+void StartThreads(unsigned threads);
 
 // Calls task(index, worker) for every index below `count`, on at most
 // `threads` threads (the caller's among them); `worker` is below `threads`.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "text/text.h"
+#include "toolkit/prefaulted_allocator.h"
 
 namespace curvex::toolkit {
 
@@ -53,9 +54,11 @@ class SummaryIndex {
   Text<8> runid;
   Text<80> date;
   Text<80> text;
-  std::vector<BlockEntry> blocks;
-  std::vector<CurveEntry> curves;      // each block's curves together, in file order
-  std::vector<ProfileEntry> profiles;  // each curve's profiles together, in file order
+  template <class T>
+  using Entries = std::vector<T, PrefaultedAllocator<T>>;
+  Entries<BlockEntry> blocks;
+  Entries<CurveEntry> curves;      // each block's curves together, in file order
+  Entries<ProfileEntry> profiles;  // each curve's profiles together, in file order
 
   void clear();
 

@@ -318,11 +318,13 @@ class FileCheck {
       if (piece.kind == SummaryPiece::Kind::kBlocksOpen) continue;
       if (checked.errors[i] != 0) return read_failed(checked.errors[i] > 0 ? checked.errors[i] : 0);
       if (results[i].syntax && piece.blocks.size() > 1) return block_by_block(piece);
-      const bool go_on = take(results[i]);
-      results[i] = PieceResult();
-      if (!go_on) return;
+      if (!take(results[i])) return;
     }
     if (whole_file) AddMissingRootMembers(seen, plan.open, problems_);
+    // Thousands of small arrays, freed on every processor at once.
+    ParallelFor(results.size(), options_.threads, [&](std::size_t i, unsigned) {
+      results[i] = PieceResult();
+    });
   }
 
   // A group of blocks that is not JSON, checked again a block at a time up to
