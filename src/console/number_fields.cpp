@@ -197,14 +197,15 @@ std::string exponential(const Decimal& value, int w, int d) {
   return right_aligned(s, w);
 }
 
-// The first d (at most 9) significant digits of a finite, nonzero v, rounded
-// from its shortest decimal form, taken from one product of doubles where
+// The first d (at most 9) significant digits of a finite, nonzero v, as a
+// number of d digits times ten to the exponent less d, rounded from its
+// shortest decimal form, taken from one product of doubles where
 // that tells them beyond doubt: the product is within 2^-53 of its exact
 // value, and the shortest form within as much of v, so that unless the digits
 // that follow lie near one half (a tie, or too near one to tell), the
 // rounding of all three is the same. False where it cannot tell, and for
 // magnitudes whose power of ten is not an exact double.
-bool RoundedQuickly(double v, int d, Decimal& rounded) {
+bool RoundedQuickly(double v, int d, std::uint64_t& rounded, int& rounded_exponent) {
   constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -224,10 +225,55 @@ bool RoundedQuickly(double v, int d, Decimal& rounded) {
     digits /= 10;
     ++exponent;
   }
-  rounded = Decimal::Zero(std::signbit(v));
-  rounded.digits.append(digits);
-  rounded.exponent = exponent;
+  rounded = digits;
+  rounded_exponent = exponent;
   return true;
+}
+
+// general() of a nonzero value of exactly d digits (1 to 9, the first not a
+// zero) times ten to the exponent less d, as RoundedQuickly gives it: the same
+// field, written in place, for the thousands of fields a writer fills.
+std::string GeneralOfDigits(bool negative, std::uint64_t digits, int exponent, int w, int d) {
+  char digit[9];
+  for (int i = d - 1; i >= 0; --i) {
+    digit[i] = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  }
+  char text[32];  // the field without its padding
+  int n = 0;
+  int width = w;  // of the part before the four blanks of a fixed form
+  if (exponent >= 0 && exponent <= d) {
+    width = w - 4;
+    const int sign = negative ? 1 : 0;
+    // A zero before the point of 0.ddd where there is room for it.
+    const bool zero_before = exponent == 0 && sign + 1 + d < width;
+    if (w <= 4 || sign + 1 + d > width) return stars(w);
+    if (negative) text[n++] = '-';
+    if (zero_before) text[n++] = '0';
+    for (int i = 0; i < exponent; ++i) text[n++] = digit[i];
+    text[n++] = '.';
+    for (int i = exponent; i < d; ++i) text[n++] = digit[i];
+  } else {
+    const int magnitude = std::abs(exponent);
+    if (magnitude > 999) return stars(w);
+    const int sign = negative ? 1 : 0;
+    // -0.ddddE+ee, or without its zero where it does not fit.
+    const bool zero_before = sign + 2 + d + 4 <= w;
+    if (!zero_before && sign + 1 + d + 4 > w) return stars(w);
+    if (negative) text[n++] = '-';
+    if (zero_before) text[n++] = '0';
+    text[n++] = '.';
+    for (int i = 0; i < d; ++i) text[n++] = digit[i];
+    if (magnitude <= 99) text[n++] = 'E';
+    text[n++] = exponent < 0 ? '-' : '+';
+    if (magnitude > 99) text[n++] = static_cast<char>('0' + magnitude / 100);
+    text[n++] = static_cast<char>('0' + magnitude / 10 % 10);
+    text[n++] = static_cast<char>('0' + magnitude % 10);
+  }
+  std::string field(static_cast<std::size_t>(width - n), ' ');
+  field.append(text, static_cast<std::size_t>(n));
+  if (width != w) field.append("    ");
+  return field;
 }
 
 std::string general(const Decimal& value, int w, int d) {
@@ -283,7 +329,10 @@ std::string format_general(double v, int w, int d) {
   if (w < 1) return s;
   if (special(v, w, s)) return s;
   // The field depends only on the value rounded to d digits.
-  if (Decimal rounded; v != 0 && RoundedQuickly(v, d, rounded)) return general(rounded, w, d);
+  std::uint64_t digits = 0;
+  int exponent = 0;
+  if (v != 0 && RoundedQuickly(v, d, digits, exponent))
+    return GeneralOfDigits(std::signbit(v), digits, exponent, w, d);
   return general(decimal_of(v), w, d);
 }
 
