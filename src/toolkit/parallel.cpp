@@ -36,7 +36,7 @@ struct Round {
 
 // Threads kept from one round of work to the next: starting and ending a
 // thread per processor costs about a millisecond each time, and a check has
-// several rounds. The helpers wait between rounds and end with the process.
+// several rounds. The helpers wait between rounds until they are let go.
 class Helpers {
  public:
   // Makes sure `wanted` helpers are there or on their way. They are started
@@ -47,11 +47,16 @@ class Helpers {
     std::lock_guard<std::mutex> lock(mutex_);
     if (wanted <= requested_) return;
     const unsigned more = wanted - requested_;
+    const std::uint64_t era = era_;
     try {
-      std::thread([this, more] {
+      std::thread([this, more, era] {
         for (unsigned k = 0; k < more; ++k) {
+          {
+            std::lock_guard<std::mutex> era_lock(mutex_);
+            if (era_ != era) return;  // let go before they all came
+          }
           try {
-            std::thread(&Helpers::serve, this).detach();
+            std::thread(&Helpers::serve, this, era).detach();
           } catch (...) {
             return;  // no more threads to be had: those there and the callers do the work
           }
@@ -60,6 +65,18 @@ class Helpers {
       requested_ = wanted;
     } catch (...) {
     }
+  }
+
+  // Lets the helpers go: those waiting end now. The next round starts them
+  // again.
+  void let_go() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (requested_ == 0) return;
+      requested_ = 0;
+      ++era_;
+    }
+    wake_.notify_all();
   }
 
   // Runs a round on the caller and up to `threads` - 1 helpers.
@@ -87,11 +104,13 @@ class Helpers {
   }
 
  private:
-  void serve() {
+  // A helper of the era `era`: it serves rounds until it is let go.
+  void serve(std::uint64_t era) {
     std::uint64_t seen = 0;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      wake_.wait(lock, [&] { return generation_ != seen; });
+      wake_.wait(lock, [&] { return generation_ != seen || era_ != era; });
+      if (era_ != era) return;
       seen = generation_;
       Round* round = round_;
       if (round == nullptr) continue;
@@ -112,9 +131,10 @@ class Helpers {
   std::uint64_t generation_ = 0;
   unsigned working_ = 0;
   unsigned requested_ = 0;
+  std::uint64_t era_ = 0;  // helpers let go belong to an earlier one
 };
 
-// Never destroyed: its helpers wait for work until the process ends.
+// Never destroyed: helpers not let go wait for work until the process ends.
 Helpers& TheHelpers() {
   static Helpers& helpers = *new Helpers;
   return helpers;
@@ -125,6 +145,8 @@ Helpers& TheHelpers() {
 void StartThreads(unsigned threads) {
   if (threads > 1) TheHelpers().start(threads - 1);
 }
+
+void EndThreads() { TheHelpers().let_go(); }
 
 unsigned CheckThreads() { return platform::ProcessorsAvailable(); }
 

@@ -15,6 +15,11 @@ unsigned CheckThreads();
 // returns at once: they are ready by the time the work comes.
 void StartThreads(unsigned threads);
 
+// Lets the threads that wait for work end, without waiting for them: a
+// process whose threads are all waiting at its end takes milliseconds longer
+// to end, the threads ending together. The next ParallelFor starts them again.
+void EndThreads();
+
 // Calls task(index, worker) for every index below `count`, on at most
 // `threads` threads (the caller's among them); `worker` is below `threads`.
 void ParallelFor(std::size_t count, unsigned threads,

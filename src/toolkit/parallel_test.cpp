@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -67,6 +69,55 @@ TEST(ParallelForTest, WorkWithinATaskIsDone) {
     });
   });
   for (std::size_t i = 0; i < inner.size(); ++i) ASSERT_EQ(inner[i], 1) << i;
+}
+
+// Four tasks that each wait for the others to start: done only when four
+// threads take part. False when they did not come within ten seconds.
+bool FourThreadsTookPart() {
+  std::atomic<int> started{0};
+  std::atomic<bool> all_came{true};
+  ParallelFor(4, 4, [&](std::size_t, unsigned) {
+    ++started;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (started < 4) {
+      if (std::chrono::steady_clock::now() > give_up) {
+        all_came = false;
+        return;
+      }
+      std::this_thread::yield();
+    }
+  });
+  return all_came;
+}
+
+// The threads let go end, and the next call has its helpers again.
+TEST(ParallelForTest, ThreadsLetGoEndAndComeBackForTheNextCall) {
+#ifndef __linux__
+  GTEST_SKIP() << "the threads are counted in /proc";
+#else
+  auto threads_of_this_process = [] {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+      ++n;
+    return n;
+  };
+  auto only_the_caller_left = [&] {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (threads_of_this_process() > 1) {
+      if (std::chrono::steady_clock::now() > give_up) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  };
+  EndThreads();
+  ASSERT_TRUE(only_the_caller_left()) << "threads of earlier tests";
+  ASSERT_TRUE(FourThreadsTookPart());
+  EXPECT_GE(threads_of_this_process(), 4u);
+  EndThreads();
+  EXPECT_TRUE(only_the_caller_left()) << threads_of_this_process() << " threads";
+  EXPECT_TRUE(FourThreadsTookPart());
+  EndThreads();
+#endif
 }
 
 }  // namespace

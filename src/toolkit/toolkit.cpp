@@ -13,6 +13,7 @@
 
 #include "platform/files.h"
 #include "toolkit/channels.h"
+#include "toolkit/parallel.h"
 #include "toolkit/property_table.h"
 #include "toolkit/summary_index.h"
 #include "toolkit/summary_reader.h"
@@ -181,6 +182,8 @@ void TKINIT(const Text<4>& unit_set, std::int64_t /*one*/, std::int64_t summary_
       return;
     }
     toolkit::SummaryCheck check = toolkit::ReadSummary(s.file, s.index);
+    // Nothing else is done on many threads until the file is read again.
+    toolkit::EndThreads();
     if (check.status != toolkit::kSummaryReady) {
       if (check.changed)
         Diagnose(channel->path + ": the summary file changed while CURVEX was running");
