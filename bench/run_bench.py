@@ -131,6 +131,12 @@ def qern_session(blocks):
     return Session("QERN", answers, {RUNID + ".dat": 24}, True)
 
 
+def first_list_session():
+    """The load as a user meets it: the program started, QERN chosen, the first
+    block list shown, and EXIT at its prompt."""
+    return Session("QERN", ["QERN", "30", "SI", "", "EXIT"], {}, False)
+
+
 def qels_curve(index, hot, written):
     """A QELS curve's answers: the description with the first curve, a process
     name with the first curve of a side, a stream name with every curve."""
@@ -357,7 +363,8 @@ def combine(runs):
     return combined
 
 
-KINDS = ("touch", "floor", "load", "load_one_core", "qern", "qels", "one_file", "two_files")
+KINDS = ("touch", "floor", "load", "load_one_core", "first_list", "qern", "qels", "one_file",
+         "two_files")
 
 
 def measure(build, sizes, repetitions, pause):
@@ -365,7 +372,8 @@ def measure(build, sizes, repetitions, pause):
     for size_mb in sizes:
         summary, blocks = generate(build, size_mb)
         files[size_mb] = {"file": summary, "bytes": os.path.getsize(summary), "blocks": blocks,
-                          "sessions": {"qern": qern_session(blocks), "qels": qels_session(blocks),
+                          "sessions": {"first_list": first_list_session(),
+                                       "qern": qern_session(blocks), "qels": qels_session(blocks),
                                        "one_file": qels_files_session(blocks, 1),
                                        "two_files": qels_files_session(blocks, 2)}}
     # Every load and session is a process of its own, as a run of CURVEX is. The
@@ -460,6 +468,7 @@ def report(results, info, repetitions, pause):
     failures = []
     labels = {"touch": "page touch (floor)", "floor": "simdjson reads every number",
               "load": "TKINIT to first block list", "load_one_core": "the same on one processor",
+              "first_list": "start to first block list, a process",
               "qern": "QERN session, 24 curves", "qels": "QELS session, 10 curves",
               "one_file": "QELS session, 1 file of 1 curve",
               "two_files": "QELS session, 2 files of 1 curve"}
@@ -522,19 +531,24 @@ def report(results, info, repetitions, pause):
             target(per_mb <= ONE_CORE_MS_PER_MB,
                    f"500 MB load on one processor at most {ONE_CORE_MS_PER_MB} ms/MB: "
                    f"{one['seconds'] * 1000:.0f} ms = {per_mb:.2f} ms/MB")
-            qern = slower(r["qern"])
-            if "failed" in qern:
-                target(False, "500 MB QERN session: the session failed")
+            # The session against its load measured alike: a process of its
+            # own, started, shown the first block list and ended.
+            qern, first_list = slower(r["qern"]), slower(r["first_list"])
+            if "failed" in qern or "failed" in first_list:
+                target(False, "500 MB QERN session: a session failed")
             else:
-                target(qern["seconds"] <= SESSION_TO_LOAD * load["seconds"],
+                target(qern["seconds"] <= SESSION_TO_LOAD * first_list["seconds"],
                        f"500 MB QERN session at most {SESSION_TO_LOAD} x its load: "
                        f"{qern['seconds'] * 1000:.0f} ms = "
-                       f"{qern['seconds'] / load['seconds']:.2f} x {load['seconds'] * 1000:.0f} ms")
+                       f"{qern['seconds'] / first_list['seconds']:.2f} x "
+                       f"{first_list['seconds'] * 1000:.0f} ms from the start to the first "
+                       f"block list ({qern['seconds'] / load['seconds']:.2f} x the load "
+                       "within a process)")
     else:
         add("  (the load and session targets need the 500 MB file)")
     for size_mb, r in results.items():
-        peaks = {kind: slower(r[kind]) for kind in ("load", "qern", "qels", "one_file",
-                                                    "two_files")}
+        peaks = {kind: slower(r[kind]) for kind in ("load", "first_list", "qern", "qels",
+                                                    "one_file", "two_files")}
         if any("failed" in p for p in peaks.values()):
             target(False, f"peak memory on {r['bytes'] / MB:.0f} MB: a session failed")
             continue
