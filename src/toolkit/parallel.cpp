@@ -46,37 +46,33 @@ class Helpers {
     platform::PrepareAllocatorForThreads();
     std::lock_guard<std::mutex> lock(mutex_);
     if (wanted <= requested_) return;
-    const unsigned more = wanted - requested_;
-    const std::uint64_t era = era_;
+    requested_ = wanted;
+    if (starter_running_) return;  // it goes on to the new count
+    starter_running_ = true;
+    ++launching_;
     try {
-      std::thread([this, more, era] {
-        for (unsigned k = 0; k < more; ++k) {
-          {
-            std::lock_guard<std::mutex> era_lock(mutex_);
-            if (era_ != era) return;  // let go before they all came
-          }
-          try {
-            std::thread(&Helpers::serve, this, era).detach();
-          } catch (...) {
-            return;  // no more threads to be had: those there and the callers do the work
-          }
-        }
-      }).detach();
-      requested_ = wanted;
+      std::thread(&Helpers::launch, this).detach();
     } catch (...) {
+      starter_running_ = false;
+      --launching_;
+      requested_ = launched_;  // no thread to start them: the callers do the work
     }
   }
 
-  // Lets the helpers go: those waiting end now. The next round starts them
-  // again.
+  // Lets the helpers go: those waiting end now, those at work after their
+  // task. The next round starts them again.
   void let_go() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (requested_ == 0) return;
-      requested_ = 0;
-      ++era_;
-    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    requested_ = 0;
+    launched_ = 0;
+    ++era_;
     wake_.notify_all();
+    wait_for_launches(lock);
+  }
+
+  unsigned on_their_way() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return launching_;
   }
 
   // Runs a round on the caller and up to `threads` - 1 helpers.
@@ -101,13 +97,56 @@ class Helpers {
     std::unique_lock<std::mutex> lock(mutex_);
     round_ = nullptr;  // no helper joins it from now on
     done_.wait(lock, [&] { return working_ == 0; });
+    // Helpers not yet started are not started for this round; the next one
+    // asks for them again.
+    requested_ = launched_;
+    wait_for_launches(lock);
   }
 
  private:
+  // Until every thread made has begun to run: a thread made and not yet
+  // running holds memory that nothing else points to, so a caller returns
+  // only once there is none (the leak checker looks at every return).
+  void wait_for_launches(std::unique_lock<std::mutex>& lock) {
+    launched_all_.wait(lock, [&] { return launching_ == 0; });
+  }
+
+  // One thread made (or not made after all) is no longer on its way.
+  void settle_launch(std::unique_lock<std::mutex>&) {
+    if (--launching_ == 0) launched_all_.notify_all();
+  }
+
+  // The starter: makes helpers one after another until there are as many as
+  // are asked for.
+  void launch() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    settle_launch(lock);
+    while (launched_ < requested_) {
+      ++launched_;
+      ++launching_;
+      const std::uint64_t era = era_;
+      lock.unlock();
+      bool made = true;
+      try {
+        std::thread(&Helpers::serve, this, era).detach();
+      } catch (...) {
+        made = false;  // no more threads to be had: those there and the callers do the work
+      }
+      lock.lock();
+      if (!made) {
+        settle_launch(lock);
+        if (era == era_) --launched_;
+        requested_ = launched_;
+      }
+    }
+    starter_running_ = false;
+  }
+
   // A helper of the era `era`: it serves rounds until it is let go.
   void serve(std::uint64_t era) {
     std::uint64_t seen = 0;
     std::unique_lock<std::mutex> lock(mutex_);
+    settle_launch(lock);
     for (;;) {
       wake_.wait(lock, [&] { return generation_ != seen || era_ != era; });
       if (era_ != era) return;
@@ -126,11 +165,14 @@ class Helpers {
 
   std::atomic<bool> in_use_{false};  // one round at a time
   std::mutex mutex_;
-  std::condition_variable wake_, done_;
+  std::condition_variable wake_, done_, launched_all_;
   Round* round_ = nullptr;
   std::uint64_t generation_ = 0;
   unsigned working_ = 0;
-  unsigned requested_ = 0;
+  unsigned requested_ = 0;  // helpers asked for
+  unsigned launched_ = 0;   // helpers made in this era
+  unsigned launching_ = 0;  // threads made and not yet running
+  bool starter_running_ = false;
   std::uint64_t era_ = 0;  // helpers let go belong to an earlier one
 };
 
@@ -147,6 +189,8 @@ void StartThreads(unsigned threads) {
 }
 
 void EndThreads() { TheHelpers().let_go(); }
+
+unsigned ThreadsOnTheirWay() { return TheHelpers().on_their_way(); }
 
 unsigned CheckThreads() { return platform::ProcessorsAvailable(); }
 

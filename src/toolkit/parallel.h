@@ -1,6 +1,7 @@
 // Work spread over threads: tasks 0..count-1 taken in turn by `threads`
-// workers, threads kept from one call to the next. An exception in a task (an allocation that failed) stops the work
-// and is thrown again to the caller once every worker has ended.
+// workers, threads kept from one call to the next. An exception in a task (an
+// allocation that failed) stops the work and is thrown again to the caller
+// once every worker has ended.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +20,10 @@ void StartThreads(unsigned threads);
 // process whose threads are all waiting at its end takes milliseconds longer
 // to end, the threads ending together. The next ParallelFor starts them again.
 void EndThreads();
+
+// For tests: the threads made and not yet running. ParallelFor and EndThreads
+// return only when there are none (StartThreads returns at once).
+unsigned ThreadsOnTheirWay();
 
 // Calls task(index, worker) for every index below `count`, on at most
 // `threads` threads (the caller's among them); `worker` is below `threads`.

@@ -120,5 +120,20 @@ TEST(ParallelForTest, ThreadsLetGoEndAndComeBackForTheNextCall) {
 #endif
 }
 
+// No call returns while a thread it made is not yet running (such a thread
+// holds memory nothing else points to, which the leak checker reports), even
+// when the threads asked for are let go or the work is done before they came.
+TEST(ParallelForTest, ReturnsWithNoThreadHalfMade) {
+  for (int round = 0; round < 20; ++round) {
+    StartThreads(14);
+    EndThreads();
+    ASSERT_EQ(ThreadsOnTheirWay(), 0u) << "let go, round " << round;
+    StartThreads(14);
+    ParallelFor(2, 14, [](std::size_t, unsigned) {});
+    ASSERT_EQ(ThreadsOnTheirWay(), 0u) << "after the work, round " << round;
+  }
+  EndThreads();
+}
+
 }  // namespace
 }  // namespace curvex::toolkit
