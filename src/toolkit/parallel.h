@@ -16,9 +16,10 @@ unsigned CheckThreads();
 // returns at once: they are ready by the time the work comes.
 void StartThreads(unsigned threads);
 
-// Lets the threads that wait for work end, without waiting for them: a
-// process whose threads are all waiting at its end takes milliseconds longer
-// to end, the threads ending together. The next ParallelFor starts them again.
+// Lets the threads that wait for work end, without waiting for them to end
+// (only for any still starting): a process whose threads are all waiting at
+// its end takes milliseconds longer to end, the threads ending together. The
+// next ParallelFor starts them again.
 void EndThreads();
 
 // For tests: the threads made and not yet running. ParallelFor and EndThreads
