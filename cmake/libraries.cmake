@@ -48,21 +48,28 @@ function(curvex_library name dir)
   else()
     list(FILTER sources EXCLUDE REGEX "_windows\\.cpp$")
   endif()
-  # Files compiled for AVX-512 as a whole (name_avx512.cpp), called only where
-  # the processor has it: on x86-64 outside Windows, whose compiler does not
-  # align the stack for 64-byte registers. Elsewhere they are left out, and
-  # the library is told (CURVEX_AVX512_FILES) where they are in.
-  set(avx512 ${sources})
-  list(FILTER avx512 INCLUDE REGEX "_avx512\\.cpp$")
-  if(avx512 AND (WIN32 OR NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$"))
-    list(FILTER sources EXCLUDE REGEX "_avx512\\.cpp$")
-    set(avx512 "")
-  endif()
+  # Files compiled for AVX-512 or AVX2 as a whole (name_avx512.cpp,
+  # name_avx2.cpp), called only where the processor has it: on x86-64 outside
+  # Windows, whose compiler does not align the stack for 32- and 64-byte
+  # registers. Elsewhere they are left out, and the library is told
+  # (CURVEX_AVX512_FILES, CURVEX_AVX2_FILES) where they are in.
+  foreach(kind avx512 avx2)
+    set(${kind} ${sources})
+    list(FILTER ${kind} INCLUDE REGEX "_${kind}\\.cpp$")
+    if(${kind} AND (WIN32 OR NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$"))
+      list(FILTER sources EXCLUDE REGEX "_${kind}\\.cpp$")
+      set(${kind} "")
+    endif()
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     if(avx512)
       set_source_files_properties(${avx512} PROPERTIES COMPILE_OPTIONS -mavx512f)
       target_compile_definitions(${name} PRIVATE CURVEX_AVX512_FILES=1)
+    endif()
+    if(avx2)
+      set_source_files_properties(${avx2} PROPERTIES COMPILE_OPTIONS -mavx2)
+      target_compile_definitions(${name} PRIVATE CURVEX_AVX2_FILES=1)
     endif()
     target_include_directories(${name} PUBLIC ${include})
     target_link_libraries(${name} PUBLIC ${L_PUBLIC} PRIVATE ${L_PRIVATE})

@@ -26,7 +26,8 @@ TEST(Checksum, IsXxh3WhicheverWayItIsComputed) {
       const std::uint64_t expected = XXH3_64bits(bytes.data() + start, size);
       ASSERT_EQ(Checksum(bytes.data() + start, size), expected) << size << " from " << start;
     }
-  if (!HasWideChecksum()) GTEST_SKIP() << "no AVX-512 here: only the usual way was compared";
+  if (WayOfChecksum() == ChecksumWay::kUsual)
+    GTEST_SKIP() << "no AVX2 or AVX-512 here: only the usual way was compared";
 }
 
 }  // namespace

@@ -101,11 +101,46 @@ __attribute__((target("avx512bw"))) std::size_t NextOfStringWide(const char* s, 
   }
   return NextOfString(s, i, n);
 }
+
+// The same 32 bytes at a time, where the processor has AVX2 but not AVX-512.
+bool Avx2Scan() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+__attribute__((target("avx2"))) std::size_t NextOfStructureAvx2(const char* s, std::size_t i,
+                                                                std::size_t n) {
+  const __m256i quote = _mm256_set1_epi8('"'), open = _mm256_set1_epi8('{'),
+                close = _mm256_set1_epi8('}'), lower = _mm256_set1_epi8(0x20);
+  for (; i + 32 <= n; i += 32) {
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i folded = _mm256_or_si256(b, lower);
+    const __m256i hit =
+        _mm256_or_si256(_mm256_cmpeq_epi8(b, quote), _mm256_or_si256(_mm256_cmpeq_epi8(folded, open),
+                                                                    _mm256_cmpeq_epi8(folded, close)));
+    if (const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hit)))
+      return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+  return NextOfStructure(s, i, n);
+}
+
+__attribute__((target("avx2"))) std::size_t NextOfStringAvx2(const char* s, std::size_t i,
+                                                             std::size_t n) {
+  const __m256i quote = _mm256_set1_epi8('"'), backslash = _mm256_set1_epi8('\\');
+  for (; i + 32 <= n; i += 32) {
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i hit = _mm256_or_si256(_mm256_cmpeq_epi8(b, quote), _mm256_cmpeq_epi8(b, backslash));
+    if (const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hit)))
+      return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+  return NextOfString(s, i, n);
+}
 #endif
 
 std::size_t NextOf(bool in_string, const char* s, std::size_t i, std::size_t n) {
 #if defined(CURVEX_WIDE_BYTES)
   if (WideScan()) return in_string ? NextOfStringWide(s, i, n) : NextOfStructureWide(s, i, n);
+  if (Avx2Scan()) return in_string ? NextOfStringAvx2(s, i, n) : NextOfStructureAvx2(s, i, n);
 #endif
   return in_string ? NextOfString(s, i, n) : NextOfStructure(s, i, n);
 }

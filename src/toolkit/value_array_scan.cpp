@@ -174,53 +174,6 @@ struct BlockClasses {
   std::uint64_t before4_e;
 };
 
-// The bytes of a block whose class `back` bytes before them is one that
-// `is` takes, from the class numbers of the block and of the 64 bytes before it.
-template <class Is>
-std::uint64_t MaskOf(const std::uint8_t* previous, const std::uint8_t* now, int back, Is&& is) {
-  std::uint64_t m = 0;
-  for (int k = 0; k < 64; ++k) {
-    const int j = k - back;
-    if (is(j < 0 ? previous[64 + j] : now[j])) m |= std::uint64_t{1} << k;
-  }
-  return m;
-}
-
-auto Equal(int c) {
-  return [c](int x) { return x == c; };
-}
-auto Within(int low, int high) {
-  return [=](int x) { return x >= low && x <= high; };
-}
-
-BlockClasses ClassesPortably(const std::uint8_t* previous, const std::uint8_t* now) {
-  auto mask = [&](int back, auto&& is) { return MaskOf(previous, now, back, is); };
-  BlockClasses b;
-  b.at = {mask(0, Equal(kOther)),
-          mask(0, Equal(kComma)),
-          mask(0, Equal(kClose)),
-          mask(0, Within(kToken, 255)),
-          mask(0, Within(kNumber, 255)),
-          mask(0, Within(kZero, 255)),
-          mask(0, Within(kZero, kThree)),
-          mask(0, Equal(kMinus)),
-          mask(0, Within(kMinus, kPlus)),
-          mask(0, Equal(kPoint)),
-          mask(0, Equal(kE)),
-          mask(0, Equal(kLetterN)),
-          mask(0, Equal(kLetterU)),
-          mask(0, Equal(kLetterL))};
-  b.before1 = {
-      mask(1, Within(kToken, 255)), mask(1, Within(kZero, 255)),    mask(1, Equal(kZero)),
-      mask(1, Equal(kPoint)),       mask(1, Within(kMinus, kPlus)), mask(1, Equal(kE)),
-      mask(1, Equal(kLetterN)),     mask(1, Equal(kLetterU)),       mask(1, Equal(kLetterL))};
-  b.before2 = {mask(2, Within(kToken, 255)), mask(2, Equal(kMinus)),   mask(2, Within(kZero, 255)),
-               mask(2, Equal(kLetterN)),     mask(2, Equal(kLetterU)), mask(2, Equal(kLetterL))};
-  b.before3 = {mask(3, Within(kToken, 255)), mask(3, Within(kMinus, kPlus)), mask(3, Equal(kE))};
-  b.before4_e = mask(4, Equal(kE));
-  return b;
-}
-
 // What one block hands on to the next.
 struct BlockCarry {
   std::uint64_t token = 0;          // the block's token bytes
@@ -392,34 +345,144 @@ inline std::optional<value_scan::Verdict> Settle(Step step, std::size_t k, const
   return value_scan::Verdict::kValues;
 }
 
-value_scan::Verdict ScanBlocksPortably(const char* s, std::size_t i, std::size_t n,
-                                       ValueArrayScan& scan) {
+// ---- Bit masks from the bytes --------------------------------------------
+
+// The masks every block needs, a bit per byte, the first byte lowest.
+struct PlainMasks {
+  std::uint64_t digit, zero, point, comma, close, blank;
+  bool special;  // a sign, an "e" or "E", or a letter of null among the bytes
+};
+
+// The masks of the special bytes, taken only for a block that has some.
+struct SpecialMasks {
+  std::uint64_t minus = 0, plus = 0, e = 0, n = 0, u = 0, l = 0;
+};
+
+// From the class table, a byte at a time: the reference the others are tested against.
+struct TableClassifier {
+  static PlainMasks plain(const char* p) {
+    PlainMasks m{};
+    for (int k = 0; k < 64; ++k) {
+      const std::uint64_t bit = std::uint64_t{1} << k;
+      const int c = kClasses.of[static_cast<unsigned char>(p[k])];
+      if (c >= kZero) m.digit |= bit;
+      if (c == kZero) m.zero |= bit;
+      if (c == kPoint) m.point |= bit;
+      if (c == kComma) m.comma |= bit;
+      if (c == kClose) m.close |= bit;
+      if (c == kBlank) m.blank |= bit;
+      if (c >= kToken && c <= kE) m.special = true;
+    }
+    return m;
+  }
+  // The digits 0 to 3, wanted only while the array may be one of statuses.
+  static std::uint64_t low_digit(const char* p) {
+    std::uint64_t m = 0;
+    for (int k = 0; k < 64; ++k) {
+      const int c = kClasses.of[static_cast<unsigned char>(p[k])];
+      if (c >= kZero && c <= kThree) m |= std::uint64_t{1} << k;
+    }
+    return m;
+  }
+  static SpecialMasks special(const char* p) {
+    SpecialMasks m;
+    for (int k = 0; k < 64; ++k) {
+      const std::uint64_t bit = std::uint64_t{1} << k;
+      const int c = kClasses.of[static_cast<unsigned char>(p[k])];
+      if (c == kMinus) m.minus |= bit;
+      if (c == kPlus) m.plus |= bit;
+      if (c == kE) m.e |= bit;
+      if (c == kLetterN) m.n |= bit;
+      if (c == kLetterU) m.u |= bit;
+      if (c == kLetterL) m.l |= bit;
+    }
+    return m;
+  }
+};
+
+// The bits of x moved `back` bytes on, those of the block before (`previous`)
+// filling in: the class of the byte `back` before each byte.
+inline std::uint64_t Back(std::uint64_t x, std::uint64_t previous, int back) {
+  return (x << back) | (previous >> (64 - back));
+}
+
+// The blockwise scan on the masks a classifier gives, the masks of the bytes
+// before each byte shifted in from the block before.
+template <class Classify, class Parity>
+[[gnu::always_inline]] inline value_scan::Verdict ScanBlocksOfMasks(const char* s, std::size_t i,
+                                                                    std::size_t n,
+                                                                    ValueArrayScan& scan) {
   ValueArrayScan found;
   BlockCarry carry;
-  std::uint8_t classes[2][64] = {};  // the block before the first: "[" and what precedes it
-  for (std::size_t k = i + 1, block = 0; k < n; k += 64, ++block) {
-    std::uint8_t* now = classes[(block + 1) % 2];
-    for (int j = 0; j < 64; ++j) now[j] = kClasses.of[static_cast<unsigned char>(s[k + j])];
-    const std::uint8_t* previous = classes[block % 2];
-    auto mask = [&](int back, auto&& is) { return MaskOf(previous, now, back, is); };
-    const BlockScope where(mask(0, Equal(kClose)), n - k);
+  // The block before's masks; before the first, the "[" and what precedes it,
+  // which are of no class.
+  struct Kept {
+    std::uint64_t token = 0, digit = 0, zero = 0, point = 0;
+    SpecialMasks special;
+  } before;
+  for (std::size_t k = i + 1; k < n; k += 64) {
+    const PlainMasks p = Classify::plain(s + k);
+    const BlockScope where(p.close, n - k);
+    const std::uint64_t low_digit = found.statuses ? Classify::low_digit(s + k) : 0;
+    SpecialMasks now;  // none where the block has no special byte
+    std::uint64_t token = p.digit | p.point;
     Step step;
-    if (mask(0, Within(kToken, kE)) == 0 && !carry.special_tail && !carry.es) {
-      const PlainClasses p{
-          mask(0, Equal(kOther)),       mask(0, Equal(kComma)),      mask(0, Equal(kClose)),
-          mask(0, Within(kToken, 255)), mask(0, Within(kZero, 255)), mask(0, Within(kZero, kThree)),
-          mask(0, Equal(kPoint)),       mask(1, Within(kZero, 255)), mask(1, Equal(kZero)),
-          mask(1, Equal(kPoint)),       mask(2, Within(kToken, 255))};
-      step = CheckPlainBlock<ShiftedParity>(p, where.scope, where.closed, where.close_at, carry,
-                                            found);
+    if (!p.special && !carry.special_tail && !carry.es) {
+      const PlainClasses m{~(token | p.blank | p.comma | p.close),
+                           p.comma,
+                           p.close,
+                           token,
+                           p.digit,
+                           low_digit,
+                           p.point,
+                           Back(p.digit, before.digit, 1),
+                           Back(p.zero, before.zero, 1),
+                           Back(p.point, before.point, 1),
+                           Back(token, before.token, 2)};
+      step = CheckPlainBlock<Parity>(m, where.scope, where.closed, where.close_at, carry, found);
     } else {
-      step = CheckBlock<ShiftedParity>(ClassesPortably(previous, now), where.scope, where.closed,
-                                       where.close_at, carry, found);
+      if (p.special) now = Classify::special(s + k);
+      const SpecialMasks& was = before.special;
+      const std::uint64_t sign = now.minus | now.plus, sign_before = was.minus | was.plus;
+      token |= sign | now.e | now.n | now.u | now.l;
+      BlockClasses b;
+      b.at = {~(token | p.blank | p.comma | p.close),
+              p.comma,
+              p.close,
+              token,
+              p.digit | p.point | sign | now.e,
+              p.digit,
+              low_digit,
+              now.minus,
+              sign,
+              p.point,
+              now.e,
+              now.n,
+              now.u,
+              now.l};
+      b.before1 = {Back(token, before.token, 1), Back(p.digit, before.digit, 1),
+                   Back(p.zero, before.zero, 1), Back(p.point, before.point, 1),
+                   Back(sign, sign_before, 1),   Back(now.e, was.e, 1),
+                   Back(now.n, was.n, 1),        Back(now.u, was.u, 1),
+                   Back(now.l, was.l, 1)};
+      b.before2 = {Back(token, before.token, 2),   Back(now.minus, was.minus, 2),
+                   Back(p.digit, before.digit, 2), Back(now.n, was.n, 2),
+                   Back(now.u, was.u, 2),          Back(now.l, was.l, 2)};
+      b.before3 = {Back(token, before.token, 3), Back(sign, sign_before, 3),
+                   Back(now.e, was.e, 3)};
+      b.before4_e = Back(now.e, was.e, 4);
+      step = CheckBlock<Parity>(b, where.scope, where.closed, where.close_at, carry, found);
     }
     if (const std::optional<value_scan::Verdict> verdict = Settle(step, k, where, found, scan))
       return *verdict;
+    before = {token, p.digit, p.zero, p.point, now};
   }
   return value_scan::Verdict::kNotSure;  // not closed before n
+}
+
+value_scan::Verdict ScanBlocksPortably(const char* s, std::size_t i, std::size_t n,
+                                       ValueArrayScan& scan) {
+  return ScanBlocksOfMasks<TableClassifier, ShiftedParity>(s, i, n, scan);
 }
 
 #if defined(CURVEX_WIDE_BYTES)
@@ -512,20 +575,109 @@ CURVEX_WIDE value_scan::Verdict ScanBlocksWide(const char* s, std::size_t i, std
   }
   return value_scan::Verdict::kNotSure;
 }
+
+// 32 bytes at a time, where the processor has AVX2 (and the carry-less multiply).
+#define CURVEX_AVX2 __attribute__((target("avx2,pclmul")))
+
+struct Avx2Classifier {
+  CURVEX_AVX2 static __m256i Is(__m256i b, char c) {
+    return _mm256_cmpeq_epi8(b, _mm256_set1_epi8(c));
+  }
+  CURVEX_AVX2 static __m256i DigitUpTo(__m256i b, char most) {
+    const __m256i d = _mm256_sub_epi8(b, _mm256_set1_epi8('0'));
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(d, _mm256_set1_epi8(most)), d);
+  }
+  CURVEX_AVX2 static std::uint64_t Bits(__m256i low, __m256i high) {
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(low))) |
+           static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(high))) << 32;
+  }
+  CURVEX_AVX2 static __m256i Blank(__m256i b) {
+    return _mm256_or_si256(_mm256_or_si256(Is(b, ' '), Is(b, '\t')),
+                           _mm256_or_si256(Is(b, '\n'), Is(b, '\r')));
+  }
+  CURVEX_AVX2 static __m256i E(__m256i b) { return Is(_mm256_or_si256(b, _mm256_set1_epi8(0x20)), 'e'); }
+  CURVEX_AVX2 static __m256i Special(__m256i b) {
+    return _mm256_or_si256(_mm256_or_si256(_mm256_or_si256(Is(b, '-'), Is(b, '+')), E(b)),
+                           _mm256_or_si256(_mm256_or_si256(Is(b, 'n'), Is(b, 'u')), Is(b, 'l')));
+  }
+  CURVEX_AVX2 static PlainMasks plain(const char* p) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    const __m256i special = _mm256_or_si256(Special(a), Special(b));
+    return {Bits(DigitUpTo(a, 9), DigitUpTo(b, 9)), Bits(Is(a, '0'), Is(b, '0')),
+            Bits(Is(a, '.'), Is(b, '.')),           Bits(Is(a, ','), Is(b, ',')),
+            Bits(Is(a, ']'), Is(b, ']')),           Bits(Blank(a), Blank(b)),
+            _mm256_testz_si256(special, special) == 0};
+  }
+  CURVEX_AVX2 static std::uint64_t low_digit(const char* p) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    return Bits(DigitUpTo(a, 3), DigitUpTo(b, 3));
+  }
+  CURVEX_AVX2 static SpecialMasks special(const char* p) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    SpecialMasks m;
+    m.minus = Bits(Is(a, '-'), Is(b, '-'));
+    m.plus = Bits(Is(a, '+'), Is(b, '+'));
+    m.e = Bits(E(a), E(b));
+    m.n = Bits(Is(a, 'n'), Is(b, 'n'));
+    m.u = Bits(Is(a, 'u'), Is(b, 'u'));
+    m.l = Bits(Is(a, 'l'), Is(b, 'l'));
+    return m;
+  }
+};
+
+// CarrylessParity for code of this target.
+struct Avx2CarrylessParity {
+  CURVEX_AVX2 static std::uint64_t of(std::uint64_t x) {
+    const __m128i product =
+        _mm_clmulepi64_si128(_mm_cvtsi64_si128(static_cast<long long>(x)), _mm_set1_epi8(-1), 0);
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(product));
+  }
+};
+
+CURVEX_AVX2 value_scan::Verdict ScanBlocksAvx2(const char* s, std::size_t i, std::size_t n,
+                                               ValueArrayScan& scan) {
+  return ScanBlocksOfMasks<Avx2Classifier, Avx2CarrylessParity>(s, i, n, scan);
+}
 #endif
 
 }  // namespace
 
 namespace value_scan {
 
-bool HasWideClassifier() {
+bool Has(Classifier classifier) {
+  switch (classifier) {
+    case Classifier::kTable:
+      return true;
+    case Classifier::kAvx2: {
 #if defined(CURVEX_WIDE_BYTES)
-  static const bool has = __builtin_cpu_supports("avx512bw") &&
-                          __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("pclmul");
-  return has;
+      static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("pclmul");
+      return has;
 #else
-  return false;
+      return false;
 #endif
+    }
+    case Classifier::kAvx512: {
+#if defined(CURVEX_WIDE_BYTES)
+      static const bool has = __builtin_cpu_supports("avx512bw") &&
+                              __builtin_cpu_supports("avx512vbmi") &&
+                              __builtin_cpu_supports("pclmul");
+      return has;
+#else
+      return false;
+#endif
+    }
+  }
+  return false;
+}
+
+std::optional<Classifier> Fastest() {
+  for (const Classifier c : {Classifier::kAvx512, Classifier::kAvx2})
+    if (Has(c)) return c;
+  // With narrower vectors (SSE2: measured) the bytewise scan alone is as fast.
+  return std::nullopt;
 }
 
 bool ScanBytewise(const char* s, std::size_t i, std::size_t n, ValueArrayScan& scan) {
@@ -563,20 +715,24 @@ bool ScanBytewise(const char* s, std::size_t i, std::size_t n, ValueArrayScan& s
 }
 
 Verdict ScanBlockwise(const char* s, std::size_t i, std::size_t n, ValueArrayScan& scan,
-                      bool wide) {
+                      Classifier classifier) {
+  switch (classifier) {
 #if defined(CURVEX_WIDE_BYTES)
-  if (wide) return ScanBlocksWide(s, i, n, scan);
-#else
-  (void)wide;
+    case Classifier::kAvx512:
+      return ScanBlocksWide(s, i, n, scan);
+    case Classifier::kAvx2:
+      return ScanBlocksAvx2(s, i, n, scan);
 #endif
-  return ScanBlocksPortably(s, i, n, scan);
+    default:
+      return ScanBlocksPortably(s, i, n, scan);
+  }
 }
 
 }  // namespace value_scan
 
 bool ScanValueArray(const char* s, std::size_t i, std::size_t n, ValueArrayScan& scan) {
-  if (value_scan::HasWideClassifier() &&
-      value_scan::ScanBlockwise(s, i, n, scan, true) == value_scan::Verdict::kValues)
+  static const std::optional<value_scan::Classifier> fastest = value_scan::Fastest();
+  if (fastest && value_scan::ScanBlockwise(s, i, n, scan, *fastest) == value_scan::Verdict::kValues)
     return true;
   return value_scan::ScanBytewise(s, i, n, scan);
 }

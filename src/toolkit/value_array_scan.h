@@ -8,12 +8,13 @@
 // and checks the grammar of every element in the block at once; where it is
 // not sure (anything but plain numbers, null, commas and blanks, or an array
 // that is not closed) the bytewise scan decides. The blockwise scan runs
-// where the processor classifies 64 bytes in a few instructions (AVX-512 BW
-// and VBMI, with the carry-less multiply).
+// where the processor has wide vectors to classify the bytes with: AVX-512
+// (BW and VBMI, with the carry-less multiply), else AVX2.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace curvex::toolkit {
 
@@ -35,13 +36,19 @@ bool ScanValueArray(const char* s, std::size_t i, std::size_t n, ValueArrayScan&
 namespace value_scan {
 
 // The two scans, for tests. ScanBlockwise answers kValues (and fills `scan`)
-// or kNotSure, leaving it to the bytewise scan; `wide` takes the AVX-512
-// classifier, which only a processor that has it may run (HasWideClassifier),
-// and otherwise a portable one of the same masks.
+// or kNotSure, leaving it to the bytewise scan. Its classifiers give the same
+// masks: kTable a byte at a time from a table (the reference), kAvx2 32 bytes
+// at a time and kAvx512 64 (with its own way to the masks of the bytes before
+// each byte); only a processor that has one may run it (Has). ScanValueArray
+// takes the fastest there is (Fastest), or none, where the bytewise scan
+// alone is as fast.
 bool ScanBytewise(const char* s, std::size_t i, std::size_t n, ValueArrayScan& scan);
 enum class Verdict { kValues, kNotSure };
-Verdict ScanBlockwise(const char* s, std::size_t i, std::size_t n, ValueArrayScan& scan, bool wide);
-bool HasWideClassifier();
+enum class Classifier { kTable, kAvx2, kAvx512 };
+Verdict ScanBlockwise(const char* s, std::size_t i, std::size_t n, ValueArrayScan& scan,
+                      Classifier classifier);
+bool Has(Classifier classifier);
+std::optional<Classifier> Fastest();
 
 }  // namespace value_scan
 }  // namespace curvex::toolkit

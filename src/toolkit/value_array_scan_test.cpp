@@ -23,10 +23,18 @@ struct Padded {
         end(lead + array.size()) {}
 };
 
-std::vector<bool> Classifiers() {
-  std::vector<bool> wide{false};
-  if (value_scan::HasWideClassifier()) wide.push_back(true);
-  return wide;
+std::vector<value_scan::Classifier> Classifiers() {
+  using value_scan::Classifier;
+  std::vector<Classifier> here;
+  for (const Classifier c :
+       {Classifier::kTable, Classifier::kAvx2, Classifier::kAvx512})
+    if (value_scan::Has(c)) here.push_back(c);
+  return here;
+}
+
+const char* NameOf(value_scan::Classifier c) {
+  static const char* const names[] = {"table", "AVX2", "AVX-512"};
+  return names[static_cast<int>(c)];
 }
 
 // Both scans of `array` agree: the bytewise one's answer, with the
@@ -37,11 +45,11 @@ void ExpectSameScans(const std::string& array, std::size_t lead, char fill = ' '
   const Padded text(array, lead, fill);
   ValueArrayScan bytewise;
   const bool values = value_scan::ScanBytewise(text.bytes.data(), text.at, text.end, bytewise);
-  for (const bool wide : Classifiers()) {
-    SCOPED_TRACE(wide ? "wide" : "portable");
+  for (const value_scan::Classifier classifier : Classifiers()) {
+    SCOPED_TRACE(NameOf(classifier));
     ValueArrayScan blockwise;
     const Verdict verdict =
-        value_scan::ScanBlockwise(text.bytes.data(), text.at, text.end, blockwise, wide);
+        value_scan::ScanBlockwise(text.bytes.data(), text.at, text.end, blockwise, classifier);
     ASSERT_EQ(verdict, values ? Verdict::kValues : Verdict::kNotSure)
         << "\"" << array << "\" from byte " << lead;
     if (!values) continue;
