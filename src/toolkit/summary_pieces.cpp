@@ -115,9 +115,9 @@ __attribute__((target("avx2"))) std::size_t NextOfStructureAvx2(const char* s, s
   for (; i + 32 <= n; i += 32) {
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
     const __m256i folded = _mm256_or_si256(b, lower);
-    const __m256i hit =
-        _mm256_or_si256(_mm256_cmpeq_epi8(b, quote), _mm256_or_si256(_mm256_cmpeq_epi8(folded, open),
-                                                                    _mm256_cmpeq_epi8(folded, close)));
+    const __m256i hit = _mm256_or_si256(
+        _mm256_cmpeq_epi8(b, quote),
+        _mm256_or_si256(_mm256_cmpeq_epi8(folded, open), _mm256_cmpeq_epi8(folded, close)));
     if (const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hit)))
       return i + static_cast<std::size_t>(__builtin_ctz(mask));
   }
@@ -129,7 +129,8 @@ __attribute__((target("avx2"))) std::size_t NextOfStringAvx2(const char* s, std:
   const __m256i quote = _mm256_set1_epi8('"'), backslash = _mm256_set1_epi8('\\');
   for (; i + 32 <= n; i += 32) {
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-    const __m256i hit = _mm256_or_si256(_mm256_cmpeq_epi8(b, quote), _mm256_cmpeq_epi8(b, backslash));
+    const __m256i hit =
+        _mm256_or_si256(_mm256_cmpeq_epi8(b, quote), _mm256_cmpeq_epi8(b, backslash));
     if (const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hit)))
       return i + static_cast<std::size_t>(__builtin_ctz(mask));
   }

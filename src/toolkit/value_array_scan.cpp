@@ -1,6 +1,8 @@
 #include "toolkit/value_array_scan.h"
 
 #include <algorithm>
+#include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -235,19 +237,54 @@ inline bool RunOf33(std::uint64_t now, std::uint64_t previous) {
 
 enum class Step { kGoOn, kClosed, kNotSure };
 
+// How the blocks lie. Of 64 bytes one after the other, each block's masks
+// holding its own bytes, the bytes before them taken from the block before.
+struct Blocks64 {
+  static constexpr std::uint64_t kOwn = ~std::uint64_t{0};  // the block's own bytes
+  static std::uint64_t TokenBefore(std::uint64_t token, const BlockCarry& c) {
+    return Before(token, c.token);
+  }
+  static std::uint64_t Add(std::uint64_t x, std::uint64_t y, bool& carry) {
+    return AddWithCarry(x, y, carry);
+  }
+  static bool RunOf33In(std::uint64_t token, std::uint64_t scope, const BlockCarry& c) {
+    return RunOf33(token & scope, c.token);
+  }
+};
+
+// Or each block's masks of 64 bytes begin 4 bytes before its own 60, so that
+// the bytes before each byte are in them: bits 0 to 3 are the last bytes of
+// the block before.
+struct Blocks60 {
+  static constexpr std::uint64_t kOwn = ~std::uint64_t{0xF};
+  static std::uint64_t TokenBefore(std::uint64_t token, const BlockCarry&) { return token << 1; }
+  // x + y + carry over the own bytes alone, the carry updated.
+  static std::uint64_t Add(std::uint64_t x, std::uint64_t y, bool& carry) {
+    const std::uint64_t sum = (x >> 4) + (y >> 4) + std::uint64_t{carry};
+    carry = (sum >> 60) != 0;
+    return sum << 4;
+  }
+  // Bits 4 to 63 of the block before, then this block's 64: the bytes one
+  // after the other.
+  static bool RunOf33In(std::uint64_t token, std::uint64_t scope, const BlockCarry& c) {
+    return RunOf33(token & (scope | 0xF), c.token << 4);
+  }
+};
+
 // What every block ends with, its grammar checked (what was found `wrong`):
 // elements and commas taking turns, an element first; at most 32 bytes in an
 // element; the count, and the close.
-template <class Parity>
+template <class Parity, class Geometry>
 [[gnu::always_inline]] inline Step FinishBlock(std::uint64_t token, std::uint64_t start,
                                                std::uint64_t comma, std::uint64_t low_digit,
                                                std::uint64_t wrong, std::uint64_t scope,
                                                bool closed, unsigned close_at, BlockCarry& c,
                                                ValueArrayScan& scan) {
-  const std::uint64_t odd = Parity::of(start | comma) ^ (c.odd ? ~std::uint64_t{0} : 0);
+  const std::uint64_t odd =
+      Parity::of((start | comma) & Geometry::kOwn) ^ (c.odd ? ~std::uint64_t{0} : 0);
   wrong |= (start & ~odd) | (comma & odd);
   if ((wrong & scope) != 0) return Step::kNotSure;
-  if (RunOf33(token & scope, c.token)) return Step::kNotSure;
+  if (Geometry::RunOf33In(token, scope, c)) return Step::kNotSure;
 
   scan.count += static_cast<std::size_t>(__builtin_popcountll(start & scope));
   scan.statuses = scan.statuses && ((token & scope) & ~(start & low_digit)) == 0;
@@ -262,7 +299,7 @@ template <class Parity>
 
 // Checks one block of the array's bytes. `scope` holds the bytes that belong
 // to the array (up to and with its "]" when it closes here, at `close_at`).
-template <class Parity>
+template <class Parity, class Geometry = Blocks64>
 [[gnu::always_inline]] inline Step CheckBlock(const BlockClasses& b, std::uint64_t scope,
                                               bool closed, unsigned close_at, BlockCarry& c,
                                               ValueArrayScan& scan) {
@@ -288,11 +325,11 @@ template <class Parity>
   // At most one point and one "e" in a number, the point first: within a run
   // of number bytes, adding its marks carries from the first mark to the
   // run's end, leaving later marks set.
-  const std::uint64_t points = AddWithCarry(m.number, m.point, c.points);
-  const std::uint64_t es = AddWithCarry(m.number, m.e, c.es);
+  const std::uint64_t points = Geometry::Add(m.number, m.point, c.points);
+  const std::uint64_t es = Geometry::Add(m.number, m.e, c.es);
   wrong |= (m.point & points) | (m.e & es) | (m.point & m.number & ~es);
-  const Step step = FinishBlock<Parity>(m.token, start, m.comma, m.low_digit, wrong, scope, closed,
-                                        close_at, c, scan);
+  const Step step = FinishBlock<Parity, Geometry>(m.token, start, m.comma, m.low_digit, wrong,
+                                                  scope, closed, close_at, c, scan);
   if (step == Step::kGoOn) c.special_tail = (m.token & ~(m.digit | m.point)) >> 60 != 0;
   return step;
 }
@@ -306,35 +343,38 @@ struct PlainClasses {
 
 // CheckBlock for such a block, where most of its rules cannot fail: nearly
 // all blocks of a summary file are of this kind.
-template <class Parity>
+template <class Parity, class Geometry = Blocks64>
 [[gnu::always_inline]] inline Step CheckPlainBlock(const PlainClasses& m, std::uint64_t scope,
                                                    bool closed, unsigned close_at, BlockCarry& c,
                                                    ValueArrayScan& scan) {
-  const std::uint64_t start = m.token & ~Before(m.token, c.token);
+  const std::uint64_t start = m.token & ~Geometry::TokenBefore(m.token, c);
   std::uint64_t wrong = m.other;
   wrong |= (m.point & ~m.digit_before) | (m.point_before & ~m.digit);
   wrong |= m.digit & m.zero_before & ~m.token_before2;
-  wrong |= m.point & AddWithCarry(m.token, m.point, c.points);
-  return FinishBlock<Parity>(m.token, start, m.comma, m.low_digit, wrong, scope, closed, close_at,
-                             c, scan);
+  wrong |= m.point & Geometry::Add(m.token, m.point, c.points);
+  return FinishBlock<Parity, Geometry>(m.token, start, m.comma, m.low_digit, wrong, scope, closed,
+                                       close_at, c, scan);
 }
 
-// The bytes of the scope of a block at s[k] (before n), and where it closes.
+// The bytes of the scope of a block at s[k] (before n), and where it closes;
+// `own_from`: the bit of s[k], bits below it the bytes before the block.
 struct BlockScope {
   std::uint64_t scope;
   bool closed;
   unsigned close_at;
-  BlockScope(std::uint64_t close, std::size_t left) {
-    scope = left >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << left) - 1;
+  BlockScope(std::uint64_t close, std::size_t left, unsigned own_from = 0) {
+    scope = left >= 64 - own_from ? ~std::uint64_t{0} : (std::uint64_t{1} << left) - 1;
+    scope <<= own_from;
     close &= scope;
     closed = close != 0;
     close_at = closed ? static_cast<unsigned>(__builtin_ctzll(close)) : 0;
-    if (closed) scope = close_at == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << close_at) - 1;
+    if (closed) scope &= close_at == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << close_at) - 1;
   }
 };
 
-// What the step of the block at s[k] means for the scan: nothing (go on), or
-// its verdict, with `scan` filled from what was `found` when the array closed.
+// What the step of the block whose bit 0 is s[k] means for the scan: nothing
+// (go on), or its verdict, with `scan` filled from what was `found` when the
+// array closed.
 inline std::optional<value_scan::Verdict> Settle(Step step, std::size_t k, const BlockScope& where,
                                                  const ValueArrayScan& found,
                                                  ValueArrayScan& scan) {
@@ -350,7 +390,9 @@ inline std::optional<value_scan::Verdict> Settle(Step step, std::size_t k, const
 // The masks every block needs, a bit per byte, the first byte lowest.
 struct PlainMasks {
   std::uint64_t digit, zero, point, comma, close, blank;
-  bool special;  // a sign, an "e" or "E", or a letter of null among the bytes
+  // Whether the bytes hold a sign, an "e" or "E", or a letter of null (a
+  // classifier may leave out "u", which stands validly only beside "n" and "l").
+  bool special;
 };
 
 // The masks of the special bytes, taken only for a block that has some.
@@ -400,34 +442,32 @@ struct TableClassifier {
   }
 };
 
-// The bits of x moved `back` bytes on, those of the block before (`previous`)
-// filling in: the class of the byte `back` before each byte.
-inline std::uint64_t Back(std::uint64_t x, std::uint64_t previous, int back) {
-  return (x << back) | (previous >> (64 - back));
-}
-
-// The blockwise scan on the masks a classifier gives, the masks of the bytes
-// before each byte shifted in from the block before.
+// The blockwise scan on the masks a classifier gives, in blocks of 60 bytes
+// whose masks begin 4 bytes before them (Blocks60): the masks of the bytes
+// before each byte are then the block's own, shifted, and nothing of the
+// block before is kept but the carries.
 template <class Classify, class Parity>
 [[gnu::always_inline]] inline value_scan::Verdict ScanBlocksOfMasks(const char* s, std::size_t i,
                                                                     std::size_t n,
                                                                     ValueArrayScan& scan) {
   ValueArrayScan found;
   BlockCarry carry;
-  // The block before's masks; before the first, the "[" and what precedes it,
-  // which are of no class.
-  struct Kept {
-    std::uint64_t token = 0, digit = 0, zero = 0, point = 0;
-    SpecialMasks special;
-  } before;
-  for (std::size_t k = i + 1; k < n; k += 64) {
-    const PlainMasks p = Classify::plain(s + k);
-    const BlockScope where(p.close, n - k);
-    const std::uint64_t low_digit = found.statuses ? Classify::low_digit(s + k) : 0;
-    SpecialMasks now;  // none where the block has no special byte
+  for (std::size_t k = i + 1; k < n; k += 60) {
+    // Where the array opens within 3 bytes of s, the bytes before s are
+    // taken for bytes of no class, as the "[" is.
+    alignas(32) char opening[64];
+    const char* bytes = s + (k - 4);
+    if (k < 4) {
+      std::memset(opening, 0, 4 - k);
+      std::memcpy(opening + (4 - k), s, k + 60);
+      bytes = opening;
+    }
+    const PlainMasks p = Classify::plain(bytes);
+    const BlockScope where(p.close, n - k, 4);
+    const std::uint64_t low_digit = found.statuses ? Classify::low_digit(bytes) : 0;
     std::uint64_t token = p.digit | p.point;
     Step step;
-    if (!p.special && !carry.special_tail && !carry.es) {
+    if (!p.special && !carry.es) {
       const PlainClasses m{~(token | p.blank | p.comma | p.close),
                            p.comma,
                            p.close,
@@ -435,47 +475,43 @@ template <class Classify, class Parity>
                            p.digit,
                            low_digit,
                            p.point,
-                           Back(p.digit, before.digit, 1),
-                           Back(p.zero, before.zero, 1),
-                           Back(p.point, before.point, 1),
-                           Back(token, before.token, 2)};
-      step = CheckPlainBlock<Parity>(m, where.scope, where.closed, where.close_at, carry, found);
+                           p.digit << 1,
+                           p.zero << 1,
+                           p.point << 1,
+                           token << 2};
+      step = CheckPlainBlock<Parity, Blocks60>(m, where.scope, where.closed, where.close_at, carry,
+                                               found);
     } else {
-      if (p.special) now = Classify::special(s + k);
-      const SpecialMasks& was = before.special;
-      const std::uint64_t sign = now.minus | now.plus, sign_before = was.minus | was.plus;
-      token |= sign | now.e | now.n | now.u | now.l;
+      SpecialMasks x;  // none where the block has no special byte
+      if (p.special) x = Classify::special(bytes);
+      const std::uint64_t sign = x.minus | x.plus;
+      token |= sign | x.e | x.n | x.u | x.l;
       BlockClasses b;
       b.at = {~(token | p.blank | p.comma | p.close),
               p.comma,
               p.close,
               token,
-              p.digit | p.point | sign | now.e,
+              p.digit | p.point | sign | x.e,
               p.digit,
               low_digit,
-              now.minus,
+              x.minus,
               sign,
               p.point,
-              now.e,
-              now.n,
-              now.u,
-              now.l};
-      b.before1 = {Back(token, before.token, 1), Back(p.digit, before.digit, 1),
-                   Back(p.zero, before.zero, 1), Back(p.point, before.point, 1),
-                   Back(sign, sign_before, 1),   Back(now.e, was.e, 1),
-                   Back(now.n, was.n, 1),        Back(now.u, was.u, 1),
-                   Back(now.l, was.l, 1)};
-      b.before2 = {Back(token, before.token, 2),   Back(now.minus, was.minus, 2),
-                   Back(p.digit, before.digit, 2), Back(now.n, was.n, 2),
-                   Back(now.u, was.u, 2),          Back(now.l, was.l, 2)};
-      b.before3 = {Back(token, before.token, 3), Back(sign, sign_before, 3),
-                   Back(now.e, was.e, 3)};
-      b.before4_e = Back(now.e, was.e, 4);
-      step = CheckBlock<Parity>(b, where.scope, where.closed, where.close_at, carry, found);
+              x.e,
+              x.n,
+              x.u,
+              x.l};
+      b.before1 = {token << 1, p.digit << 1, p.zero << 1, p.point << 1, sign << 1,
+                   x.e << 1,   x.n << 1,     x.u << 1,    x.l << 1};
+      b.before2 = {token << 2, x.minus << 2, p.digit << 2, x.n << 2, x.u << 2, x.l << 2};
+      b.before3 = {token << 3, sign << 3, x.e << 3};
+      b.before4_e = x.e << 4;
+      step =
+          CheckBlock<Parity, Blocks60>(b, where.scope, where.closed, where.close_at, carry, found);
     }
-    if (const std::optional<value_scan::Verdict> verdict = Settle(step, k, where, found, scan))
+    // Bit 0 is s[k - 4] (modulo the size's range where k < 4: the sum is right).
+    if (const std::optional<value_scan::Verdict> verdict = Settle(step, k - 4, where, found, scan))
       return *verdict;
-    before = {token, p.digit, p.zero, p.point, now};
   }
   return value_scan::Verdict::kNotSure;  // not closed before n
 }
@@ -576,8 +612,9 @@ CURVEX_WIDE value_scan::Verdict ScanBlocksWide(const char* s, std::size_t i, std
   return value_scan::Verdict::kNotSure;
 }
 
-// 32 bytes at a time, where the processor has AVX2 (and the carry-less multiply).
-#define CURVEX_AVX2 __attribute__((target("avx2,pclmul")))
+// 32 bytes at a time, where the processor has AVX2, with BMI, POPCNT and the
+// carry-less multiply beside it (all of them checked at run time).
+#define CURVEX_AVX2 __attribute__((target("avx2,bmi,bmi2,popcnt,pclmul")))
 
 struct Avx2Classifier {
   CURVEX_AVX2 static __m256i Is(__m256i b, char c) {
@@ -591,22 +628,36 @@ struct Avx2Classifier {
     return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(low))) |
            static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(high))) << 32;
   }
-  CURVEX_AVX2 static __m256i Blank(__m256i b) {
-    return _mm256_or_si256(_mm256_or_si256(Is(b, ' '), Is(b, '\t')),
-                           _mm256_or_si256(Is(b, '\n'), Is(b, '\r')));
+  // Whether each byte is the one of its low four bits in `table` (whose
+  // other entries are 0, so that a 0 byte may be taken for one of the set
+  // where no byte of it ends in four 0 bits): for a set of bytes whose low
+  // four bits all differ.
+  CURVEX_AVX2 static __m256i OfTable(__m256i b, __m256i table) {
+    return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, b), b);
   }
-  CURVEX_AVX2 static __m256i E(__m256i b) { return Is(_mm256_or_si256(b, _mm256_set1_epi8(0x20)), 'e'); }
-  CURVEX_AVX2 static __m256i Special(__m256i b) {
-    return _mm256_or_si256(_mm256_or_si256(_mm256_or_si256(Is(b, '-'), Is(b, '+')), E(b)),
-                           _mm256_or_si256(_mm256_or_si256(Is(b, 'n'), Is(b, 'u')), Is(b, 'l')));
+  CURVEX_AVX2 static __m256i Table(std::initializer_list<char> bytes) {
+    alignas(32) char t[32] = {};
+    for (const char c : bytes) t[c & 15] = t[16 + (c & 15)] = c;
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(t));
+  }
+  CURVEX_AVX2 static __m256i E(__m256i b) {
+    return Is(_mm256_or_si256(b, _mm256_set1_epi8(0x20)), 'e');
   }
   CURVEX_AVX2 static PlainMasks plain(const char* p) {
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-    const __m256i special = _mm256_or_si256(Special(a), Special(b));
-    return {Bits(DigitUpTo(a, 9), DigitUpTo(b, 9)), Bits(Is(a, '0'), Is(b, '0')),
-            Bits(Is(a, '.'), Is(b, '.')),           Bits(Is(a, ','), Is(b, ',')),
-            Bits(Is(a, ']'), Is(b, ']')),           Bits(Blank(a), Blank(b)),
+    const __m256i blanks = Table({' ', '\t', '\n', '\r'});
+    // Each special byte but "u", which a valid block holds only with "n" or
+    // "l" (and a 0 byte, which the full check then finds to be of no class).
+    const __m256i specials = Table({'+', '-', 'e', 'n', 'l'});
+    const __m256i special = _mm256_or_si256(_mm256_or_si256(OfTable(a, specials), Is(a, 'E')),
+                                            _mm256_or_si256(OfTable(b, specials), Is(b, 'E')));
+    return {Bits(DigitUpTo(a, 9), DigitUpTo(b, 9)),
+            Bits(Is(a, '0'), Is(b, '0')),
+            Bits(Is(a, '.'), Is(b, '.')),
+            Bits(Is(a, ','), Is(b, ',')),
+            Bits(Is(a, ']'), Is(b, ']')),
+            Bits(OfTable(a, blanks), OfTable(b, blanks)),
             _mm256_testz_si256(special, special) == 0};
   }
   CURVEX_AVX2 static std::uint64_t low_digit(const char* p) {
@@ -653,7 +704,9 @@ bool Has(Classifier classifier) {
       return true;
     case Classifier::kAvx2: {
 #if defined(CURVEX_WIDE_BYTES)
-      static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("pclmul");
+      static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                              __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt") &&
+                              __builtin_cpu_supports("pclmul");
       return has;
 #else
       return false;

@@ -26,8 +26,7 @@ struct Padded {
 std::vector<value_scan::Classifier> Classifiers() {
   using value_scan::Classifier;
   std::vector<Classifier> here;
-  for (const Classifier c :
-       {Classifier::kTable, Classifier::kAvx2, Classifier::kAvx512})
+  for (const Classifier c : {Classifier::kTable, Classifier::kAvx2, Classifier::kAvx512})
     if (value_scan::Has(c)) here.push_back(c);
   return here;
 }
