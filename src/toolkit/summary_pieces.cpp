@@ -9,6 +9,7 @@
 
 #include "toolkit/json_syntax.h"
 #include "toolkit/parallel.h"
+#include "toolkit/read_buffer.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -199,7 +200,7 @@ class HeldChunks : public SummarySource {
     got = 0;
     while (got < size) {
       const std::size_t k = static_cast<std::size_t>((offset + got - start_) / chunk_bytes_);
-      const std::string& chunk = chunks_[k - first_];
+      const ReadBuffer& chunk = chunks_[k - first_];
       const std::size_t at = static_cast<std::size_t>(offset + got - begin(k));
       const std::size_t n = std::min(size - got, chunk.size() - at);
       std::memcpy(buffer + got, chunk.data() + at, n);
@@ -212,12 +213,8 @@ class HeldChunks : public SummarySource {
   std::size_t read() const { return first_ + chunks_.size(); }
   std::size_t held() const { return chunks_.size(); }
   // A buffer for the next chunk: that of the chunk let go last, if any.
-  std::string buffer() {
-    std::string b = std::move(spare_);
-    spare_.clear();
-    return b;
-  }
-  void add(std::string chunk) { chunks_.push_back(std::move(chunk)); }
+  ReadBuffer buffer() { return std::move(spare_); }
+  void add(ReadBuffer chunk) { chunks_.push_back(std::move(chunk)); }
   void let_go_oldest() {
     spare_ = std::move(chunks_.front());
     chunks_.pop_front();
@@ -230,9 +227,9 @@ class HeldChunks : public SummarySource {
   const SummarySource& file_;
   std::uint64_t start_;
   std::size_t chunk_bytes_;
-  std::deque<std::string> chunks_;  // chunks first_, first_ + 1, ...
+  std::deque<ReadBuffer> chunks_;  // chunks first_, first_ + 1, ...
   std::size_t first_ = 0;
-  std::string spare_;
+  ReadBuffer spare_;
 };
 
 class Cutter {
@@ -284,14 +281,16 @@ class Cutter {
   // read in parts small enough to stay in the processor's cache while they
   // are scanned. `keep`: the buffer receives the whole chunk, not just the
   // part being scanned.
-  bool scan(std::size_t k, std::string& buffer, bool in_string, bool escape, bool keep = false) {
+  bool scan(std::size_t k, ReadBuffer& buffer, bool in_string, bool escape, bool keep = false) {
     const std::size_t n = chunk_size(k);
     ChunkScan& out = chunks_[k];
     out.events.clear();
-    buffer.resize(keep ? n : std::min(n, kReadBytes));
+    // Each part is read at the place its first byte has within a page
+    // (kReadBytes is a multiple of the page).
+    char* const bytes = buffer.place(chunk_begin(k), keep ? n : std::min(n, kReadBytes));
     for (std::size_t done = 0; done < n;) {
       const std::size_t part = std::min(n - done, kReadBytes);
-      char* to = buffer.data() + (keep ? done : 0);
+      char* to = bytes + (keep ? done : 0);
       std::size_t got = 0;
       if (int err = source_.read_at(chunk_begin(k) + done, to, part, got)) {
         error_ = err;
@@ -313,7 +312,7 @@ class Cutter {
     const std::size_t count = chunk_count();
     chunks_.assign(count, ChunkScan());
     const unsigned threads = std::max(1u, options_.threads);
-    std::vector<std::string> buffers(
+    std::vector<ReadBuffer> buffers(
         std::min<std::size_t>(threads, std::max<std::size_t>(count, 1)));
     std::atomic<bool> ok{true};
     ParallelFor(count, threads, [&](std::size_t k, unsigned worker) {
@@ -341,7 +340,7 @@ class Cutter {
     while (held_->read() <= k) {
       let_go();
       const std::size_t next = held_->read();
-      std::string buffer = held_->buffer();
+      ReadBuffer buffer = held_->buffer();
       const ChunkScan* before = next > 0 ? &chunks_[next - 1] : nullptr;
       if (!scan(next, buffer, before && before->in_string, before && before->escape, true))
         return false;
@@ -571,6 +570,7 @@ class Cutter {
   static constexpr std::size_t kWindow = 512;
   static constexpr std::size_t kLargestWindow = 64 * 1024;
   static constexpr std::size_t kReadBytes = 64 * 1024;
+  static_assert(kReadBytes % 4096 == 0);
 
   const SummarySource& source_;
   std::uint64_t start_;

@@ -22,6 +22,7 @@
 #include "toolkit/converted_arrays.h"
 #include "toolkit/json_syntax.h"
 #include "toolkit/parallel.h"
+#include "toolkit/read_buffer.h"
 #include "toolkit/summary_bytes.h"
 #include "toolkit/summary_pieces.h"
 #include "toolkit/summary_rules.h"
@@ -92,7 +93,7 @@ void Merge(PieceResult& piece, SummaryIndex& index, std::vector<SummaryProblem>&
 // The bytes of a piece between brackets, with its large value arrays lifted
 // out, and the reader's padding.
 struct PieceBuffer {
-  std::string bytes;
+  ReadBuffer bytes;
   std::size_t used = 0;  // "[", the piece, "]"
   LiftedPiece lifted;
 
@@ -102,16 +103,16 @@ struct PieceBuffer {
   int read(const SummarySource& source, std::uint64_t begin, std::uint64_t end,
            std::size_t lift_bytes) {
     const std::size_t n = static_cast<std::size_t>(end - begin);
-    bytes.resize(n + 2 + kPadding);
-    bytes[0] = '[';
+    char* const p = bytes.place(begin - 1, n + 2 + kPadding);
+    p[0] = '[';
     std::size_t got = 0;
-    if (int err = source.read_at(begin, bytes.data() + 1, n, got)) return err;
+    if (int err = source.read_at(begin, p + 1, n, got)) return err;
     if (got != n) return -1;
-    bytes[n + 1] = ']';
-    std::memset(bytes.data() + n + 2, ' ', kPadding);
-    const std::size_t kept = lifted.lift(bytes.data() + 1, n, begin, lift_bytes);
-    bytes[kept + 1] = ']';
-    std::memset(bytes.data() + kept + 2, ' ', n - kept);
+    p[n + 1] = ']';
+    std::memset(p + n + 2, ' ', kPadding);
+    const std::size_t kept = lifted.lift(p + 1, n, begin, lift_bytes);
+    p[kept + 1] = ']';
+    std::memset(p + kept + 2, ' ', n - kept);
     used = kept + 2;
     return 0;
   }
@@ -322,9 +323,8 @@ class FileCheck {
     }
     if (whole_file) AddMissingRootMembers(seen, plan.open, problems_);
     // Thousands of small arrays, freed on every processor at once.
-    ParallelFor(results.size(), options_.threads, [&](std::size_t i, unsigned) {
-      results[i] = PieceResult();
-    });
+    ParallelFor(results.size(), options_.threads,
+                [&](std::size_t i, unsigned) { results[i] = PieceResult(); });
   }
 
   // A group of blocks that is not JSON, checked again a block at a time up to
@@ -521,7 +521,7 @@ bool ReadPlainArray(std::string_view text, std::size_t limit, std::span<T> out, 
 
 struct ArrayReader::Parser {
   od::parser parser;
-  std::string bytes;
+  ReadBuffer bytes;
   ConvertedArrays<double> doubles;
   ConvertedArrays<std::int64_t> integers;
 
@@ -532,7 +532,7 @@ struct ArrayReader::Parser {
   // it is not (`result` says why).
   bool fetch(const SummarySource& source, ValueSpan span, ArrayRead& result) {
     const std::size_t n = static_cast<std::size_t>(span.end - span.begin);
-    bytes.resize(n + simdjson::SIMDJSON_PADDING);
+    bytes.place(span.begin, n + simdjson::SIMDJSON_PADDING);
     std::size_t got = 0;
     if (source.read_at(span.begin, bytes.data(), n, got) != 0) {
       result = ArrayRead::kFailed;

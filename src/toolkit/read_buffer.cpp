@@ -1,0 +1,16 @@
+#include "toolkit/read_buffer.h"
+
+namespace curvex::toolkit {
+
+char* ReadBuffer::place(std::uint64_t offset, std::size_t size) {
+  if (capacity_ < size + kPage) {
+    capacity_ = size + kPage;
+    storage_ = std::make_unique_for_overwrite<char[]>(capacity_);
+  }
+  const auto base = reinterpret_cast<std::uintptr_t>(storage_.get());
+  data_ = storage_.get() + ((offset - base) & (kPage - 1));
+  size_ = size;
+  return data_;
+}
+
+}  // namespace curvex::toolkit
