@@ -73,7 +73,7 @@ TEST(ParallelForTest, WorkWithinATaskIsDone) {
 
 // Four tasks that each wait for the others to start: done only when four
 // threads take part. False when they did not come within ten seconds.
-bool FourThreadsTookPart() {
+[[maybe_unused]] bool FourThreadsTookPart() {  // used where threads are counted
   std::atomic<int> started{0};
   std::atomic<bool> all_came{true};
   ParallelFor(4, 4, [&](std::size_t, unsigned) {
