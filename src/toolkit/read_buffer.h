@@ -13,11 +13,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace curvex::toolkit {
 
 class ReadBuffer {
  public:
+  ReadBuffer() = default;
+  // A buffer moved from is empty, as a new one is.
+  ReadBuffer(ReadBuffer&& other) noexcept { *this = std::move(other); }
+  ReadBuffer& operator=(ReadBuffer&& other) noexcept {
+    storage_ = std::move(other.storage_);
+    capacity_ = std::exchange(other.capacity_, 0);
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    return *this;
+  }
+
   // Room for `size` bytes, the first of them to receive the file's byte at
   // `offset` (or one at the same place within a page). What the buffer held
   // is not kept.

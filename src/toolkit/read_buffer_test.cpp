@@ -30,5 +30,22 @@ TEST(ReadBuffer, PutsTheBytesWhereTheyLieWithinAPageOfTheFile) {
   }
 }
 
+// The chunks held while the file is walked hand their buffers on: one moved
+// from is empty and makes room again.
+TEST(ReadBuffer, OneMovedFromIsEmptyAndServesAgain) {
+  ReadBuffer first;
+  first.place(0, 100000);
+  ReadBuffer second = std::move(first);
+  EXPECT_EQ(second.size(), 100000u);
+  EXPECT_EQ(first.size(), 0u);
+  EXPECT_EQ(first.data(), nullptr);
+  char* p = first.place(5, 50000);
+  ASSERT_NE(p, nullptr);
+  std::memset(p, 'x', 50000);
+  first = std::move(second);
+  EXPECT_EQ(first.size(), 100000u);
+  EXPECT_EQ(second.data(), nullptr);
+}
+
 }  // namespace
 }  // namespace curvex::toolkit

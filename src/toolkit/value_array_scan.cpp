@@ -140,7 +140,7 @@ enum ByteClass : std::uint8_t {
 struct ClassTable {
   std::uint8_t of[256] = {};
   constexpr ClassTable() {
-    for (int c : {' ', '\t', '\n', '\r'}) of[c] = kBlank;
+    for (const char c : {' ', '\t', '\n', '\r'}) of[static_cast<unsigned char>(c)] = kBlank;
     of[static_cast<int>(',')] = kComma;
     of[static_cast<int>(']')] = kClose;
     of[static_cast<int>('n')] = kLetterN;
