@@ -181,7 +181,7 @@ struct BlockCarry {
   std::uint64_t token = 0;          // the block's token bytes
   bool points = false, es = false;  // the carries of the sums below
   bool odd = false;                 // an odd number of elements and commas so far
-  bool special_tail = false;        // a sign, an "e" or a letter in its last four bytes
+  bool special_tail = false;        // a sign, an "e" or a letter in its last four (Blocks64)
 };
 
 // The bit of the byte before each byte: `previous` is the block before.
@@ -241,6 +241,9 @@ enum class Step { kGoOn, kClosed, kNotSure };
 // holding its own bytes, the bytes before them taken from the block before.
 struct Blocks64 {
   static constexpr std::uint64_t kOwn = ~std::uint64_t{0};  // the block's own bytes
+  // Whether the next block must be told of special bytes in this one's last
+  // four (BlockCarry::special_tail), which its own masks do not hold.
+  static constexpr bool kTellsTail = true;
   static std::uint64_t TokenBefore(std::uint64_t token, const BlockCarry& c) {
     return Before(token, c.token);
   }
@@ -257,6 +260,7 @@ struct Blocks64 {
 // the block before.
 struct Blocks60 {
   static constexpr std::uint64_t kOwn = ~std::uint64_t{0xF};
+  static constexpr bool kTellsTail = false;
   static std::uint64_t TokenBefore(std::uint64_t token, const BlockCarry&) { return token << 1; }
   // x + y + carry over the own bytes alone, the carry updated.
   static std::uint64_t Add(std::uint64_t x, std::uint64_t y, bool& carry) {
@@ -330,7 +334,8 @@ template <class Parity, class Geometry = Blocks64>
   wrong |= (m.point & points) | (m.e & es) | (m.point & m.number & ~es);
   const Step step = FinishBlock<Parity, Geometry>(m.token, start, m.comma, m.low_digit, wrong,
                                                   scope, closed, close_at, c, scan);
-  if (step == Step::kGoOn) c.special_tail = (m.token & ~(m.digit | m.point)) >> 60 != 0;
+  if (Geometry::kTellsTail && step == Step::kGoOn)
+    c.special_tail = (m.token & ~(m.digit | m.point)) >> 60 != 0;
   return step;
 }
 
