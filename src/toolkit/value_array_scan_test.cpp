@@ -157,6 +157,13 @@ TEST(ValueArrayScan, TellsElementsWhereverTheEndOfABlockCutsThem) {
       {"0.05", true},   {"-", false},      {"1e", false},   {"1e+", false},     {"-01", false},
       {"1e123", false}, {"1e-123", false}, {"nul", false},  {"nulll", false},   {"null1", false},
       {"1.", false},    {"0.5.5", false},  {"00", false},   {"1.5e2.5", false},
+      // "-" in a block of plain decimals.
+      {"-0", true},     {"--1", false},    {"1-2", false},  {"-.5", false},     {"- 1", false},
+      {"1-", false},    {"-00", false},    {"-10", true},   {"-1.5-", false},
+      // Runs of number bytes across the cut: 32 are an element, 33 are too many.
+      {"-100000000000000.000000000000001", true},
+      {"1000000000000000.0000000000000001", false},
+      {"1000000000000000000000000000000000000000000000000000000000000000000000000", false},
   };
   std::string plain;
   for (int k = 0; k < 12; ++k) plain += "1.25, ";
