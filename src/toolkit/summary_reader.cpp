@@ -112,7 +112,9 @@ struct PieceBuffer {
     std::memset(p + n + 2, ' ', kPadding);
     const std::size_t kept = lifted.lift(p + 1, n, begin, lift_bytes);
     p[kept + 1] = ']';
-    std::memset(p + kept + 2, ' ', n - kept);
+    // The reader's padding after the shortened piece; what lies beyond it,
+    // the rest of the arrays' bytes, is never read.
+    std::memset(p + kept + 2, ' ', std::min(n - kept, kPadding));
     used = kept + 2;
     return 0;
   }
