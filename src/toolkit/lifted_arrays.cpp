@@ -86,9 +86,22 @@ ArrayPlace PlaceOf(const char* s, std::size_t from, std::size_t i) {
 }  // namespace
 
 std::uint64_t LiftedPiece::file_offset(std::size_t pos) const {
-  auto after = std::upper_bound(segments_.begin(), segments_.end(), pos,
-                                [](std::size_t p, const Segment& s) { return p < s.pos; });
-  const Segment& s = *(after - 1);
+  // The rule checker asks in the order of the bytes, nearly always: the
+  // segment of the last answer, or the next, holds the byte.
+  auto holds = [&](std::size_t k) {
+    return k < segments_.size() && segments_[k].pos <= pos &&
+           (k + 1 == segments_.size() || pos < segments_[k + 1].pos);
+  };
+  if (!holds(last_segment_)) {
+    if (holds(last_segment_ + 1)) {
+      ++last_segment_;
+    } else {
+      auto after = std::upper_bound(segments_.begin(), segments_.end(), pos,
+                                    [](std::size_t p, const Segment& s) { return p < s.pos; });
+      last_segment_ = static_cast<std::size_t>(after - segments_.begin()) - 1;
+    }
+  }
+  const Segment& s = segments_[last_segment_];
   return s.offset + (pos - s.pos);
 }
 
@@ -101,6 +114,7 @@ const LiftedArray* LiftedPiece::array_at(std::size_t pos) const {
 std::size_t LiftedPiece::lift(char* s, std::size_t size, std::uint64_t origin,
                               std::size_t min_bytes) {
   segments_.assign(1, Segment{0, origin});
+  last_segment_ = 0;
   arrays_.clear();
   if (min_bytes == 0) return size;
   std::size_t kept_from = 0;  // the bytes from here to i stay, moved down to w

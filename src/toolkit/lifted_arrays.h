@@ -41,7 +41,8 @@ struct LiftedArray {
 // in the file.
 class LiftedPiece {
  public:
-  // Where byte `pos` of the shortened piece lies in the file.
+  // Where byte `pos` of the shortened piece lies in the file (quickest when
+  // asked in the order of the bytes).
   std::uint64_t file_offset(std::size_t pos) const;
   // The array whose "[]" stands at `pos`, or none.
   const LiftedArray* array_at(std::size_t pos) const;
@@ -59,6 +60,9 @@ class LiftedPiece {
     std::uint64_t offset;  // the file's bytes from here on
   };
   std::vector<Segment> segments_;
+  // Where file_offset found the last byte it was asked for: a piece is read
+  // by one thread at a time.
+  mutable std::size_t last_segment_ = 0;
   std::vector<LiftedArray> arrays_;
 };
 

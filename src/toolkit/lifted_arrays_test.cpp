@@ -145,12 +145,19 @@ TEST(LiftedArrays, EveryKeptByteIsPlacedWhereItStandsInTheFile) {
   LiftedPiece lifted;
   const Lifted got = Lift(piece, 1, origin, lifted);
   EXPECT_EQ(got.kept, R"({"a": [], "b": "[x]", "c": [], "d": [[], {"e": []}], "f": 8})");
+  std::vector<std::uint64_t> places;
   for (std::size_t pos = 0; pos < got.kept.size(); ++pos) {
     const std::uint64_t at = lifted.file_offset(pos);
     ASSERT_GE(at, origin);
     ASSERT_LT(at - origin, piece.size());
     EXPECT_EQ(piece[at - origin], got.kept[pos]) << "byte " << pos;
+    places.push_back(at);
   }
+  // Asked in another order, the same places.
+  for (std::size_t pos = got.kept.size(); pos-- > 0;)
+    EXPECT_EQ(lifted.file_offset(pos), places[pos]) << "byte " << pos;
+  for (std::size_t pos = 0; pos < got.kept.size(); pos += 7)
+    EXPECT_EQ(lifted.file_offset(pos), places[pos]) << "byte " << pos;
   // Each lifted array's place in the file, by hand.
   const std::pair<std::string, std::size_t> arrays[] = {
       {"[1, 2, 3]", 3}, {"[4]", 1}, {"[5, 6]", 2}, {"[7]", 1}};
