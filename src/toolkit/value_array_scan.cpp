@@ -405,6 +405,12 @@ struct SpecialMasks {
   std::uint64_t minus = 0, plus = 0, e = 0, n = 0, u = 0, l = 0;
 };
 
+// The masks of a block inside a run of plain decimals: every byte a digit, a
+// point, a comma or a blank (no "]", so the array goes on past it).
+struct QuickMasks {
+  std::uint64_t digit, zero, point, comma;
+};
+
 // From the class table, a byte at a time: the reference the others are tested against.
 struct TableClassifier {
   static PlainMasks plain(const char* p) {
@@ -430,6 +436,14 @@ struct TableClassifier {
       if (c >= kZero && c <= kThree) m |= std::uint64_t{1} << k;
     }
     return m;
+  }
+  // The masks of a block whose every byte is a digit, a point, a comma or a
+  // blank, or false for any other block.
+  static bool quick(const char* p, QuickMasks& m) {
+    const PlainMasks plain = TableClassifier::plain(p);
+    if ((plain.digit | plain.point | plain.comma | plain.blank) != ~std::uint64_t{0}) return false;
+    m = {plain.digit, plain.zero, plain.point, plain.comma};
+    return true;
   }
   static SpecialMasks special(const char* p) {
     SpecialMasks m;
@@ -457,7 +471,25 @@ template <class Classify, class Parity>
                                                                     ValueArrayScan& scan) {
   ValueArrayScan found;
   BlockCarry carry;
+  bool plain_before = false;  // the last block a plain one
   for (std::size_t k = i + 1; k < n; k += 60) {
+    // Nearly all of a summary file's bytes are runs of plain decimals, whose
+    // blocks take a loop of their own: no close, no special byte, no status
+    // digits to count, and few masks to take. It is tried after a plain
+    // block only, so that a run of signs and exponents does not pay for it.
+    if (plain_before && !carry.es && !found.statuses) {
+      QuickMasks q;
+      while (n - k >= 60 && Classify::quick(s + (k - 4), q)) {
+        const std::uint64_t token = q.digit | q.point;
+        const PlainClasses m{0,         q.comma,   0,         token,      q.digit,  0,
+                             q.point,   q.digit << 1, q.zero << 1, q.point << 1, token << 2};
+        if (CheckPlainBlock<Parity, Blocks60>(m, Blocks60::kOwn, false, 0, carry, found) !=
+            Step::kGoOn)
+          return value_scan::Verdict::kNotSure;
+        k += 60;
+      }
+      if (k >= n) break;
+    }
     // Where the array opens within 3 bytes of s, the bytes before s are
     // taken for bytes of no class, as the "[" is.
     alignas(32) char opening[64];
@@ -472,6 +504,7 @@ template <class Classify, class Parity>
     const std::uint64_t low_digit = found.statuses ? Classify::low_digit(bytes) : 0;
     std::uint64_t token = p.digit | p.point;
     Step step;
+    plain_before = !p.special;
     if (!p.special && !carry.es) {
       const PlainClasses m{~(token | p.blank | p.comma | p.close),
                            p.comma,
@@ -664,6 +697,23 @@ struct Avx2Classifier {
             Bits(Is(a, ']'), Is(b, ']')),
             Bits(OfTable(a, blanks), OfTable(b, blanks)),
             _mm256_testz_si256(special, special) == 0};
+  }
+  CURVEX_AVX2 static bool quick(const char* p, QuickMasks& m) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    const __m256i blanks = Table({' ', '\t', '\n', '\r'});
+    const __m256i digit_a = DigitUpTo(a, 9), digit_b = DigitUpTo(b, 9);
+    const __m256i point_a = Is(a, '.'), point_b = Is(b, '.');
+    const __m256i comma_a = Is(a, ','), comma_b = Is(b, ',');
+    const __m256i known =
+        _mm256_and_si256(_mm256_or_si256(_mm256_or_si256(digit_a, point_a),
+                                         _mm256_or_si256(comma_a, OfTable(a, blanks))),
+                         _mm256_or_si256(_mm256_or_si256(digit_b, point_b),
+                                         _mm256_or_si256(comma_b, OfTable(b, blanks))));
+    if (_mm256_movemask_epi8(known) != -1) return false;
+    m = {Bits(digit_a, digit_b), Bits(Is(a, '0'), Is(b, '0')), Bits(point_a, point_b),
+         Bits(comma_a, comma_b)};
+    return true;
   }
   CURVEX_AVX2 static std::uint64_t low_digit(const char* p) {
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
