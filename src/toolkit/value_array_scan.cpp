@@ -220,10 +220,13 @@ inline std::uint64_t FullBytes(std::uint64_t x) {
 // Whether a run of 33 token bytes ends in the block.
 inline bool RunOf33(std::uint64_t now, std::uint64_t previous) {
   // Such a run holds three whole bytes of the mask in a row: nearly always
-  // there are none, and the exact test is not needed.
-  const unsigned __int128 full =
-      (static_cast<unsigned __int128>(FullBytes(now)) << 64) | FullBytes(previous);
-  if ((full & (full << 8) & (full << 16)) == 0) return false;
+  // there are none, and the exact test is not needed. (In two words of 64
+  // bits: as one of 128, the compiler kept it in memory.)
+  const std::uint64_t full_now = FullBytes(now), full_before = FullBytes(previous);
+  const std::uint64_t three_now = full_now & ((full_now << 8) | (full_before >> 56)) &
+                                  ((full_now << 16) | (full_before >> 48));
+  const std::uint64_t three_before = full_before & (full_before << 8) & (full_before << 16);
+  if ((three_now | three_before) == 0) return false;
   const unsigned __int128 bytes = (static_cast<unsigned __int128>(now) << 64) | previous;
   unsigned __int128 run = bytes;  // bit p: bytes p - 31 to p are token bytes
   run &= run << 1;
@@ -405,10 +408,10 @@ struct SpecialMasks {
   std::uint64_t minus = 0, plus = 0, e = 0, n = 0, u = 0, l = 0;
 };
 
-// The masks of a block inside a run of plain decimals: every byte a digit, a
-// point, a comma or a blank (no "]", so the array goes on past it).
+// The masks of a block inside a run of decimals: every byte a digit, a point,
+// a "-", a comma or a blank (no "]", so the array goes on past it).
 struct QuickMasks {
-  std::uint64_t digit, zero, point, comma;
+  std::uint64_t digit, zero, point, minus, comma;
 };
 
 // From the class table, a byte at a time: the reference the others are tested against.
@@ -437,14 +440,18 @@ struct TableClassifier {
     }
     return m;
   }
-  // The masks of a block whose every byte is a digit, a point, a comma or a
-  // blank, or false for any other block.
+  // The masks of a block whose every byte is a digit, a point, a "-", a comma
+  // or a blank, or false for any other block.
   static bool quick(const char* p, QuickMasks& m) {
     const PlainMasks plain = TableClassifier::plain(p);
-    if ((plain.digit | plain.point | plain.comma | plain.blank) != ~std::uint64_t{0}) return false;
-    m = {plain.digit, plain.zero, plain.point, plain.comma};
+    const std::uint64_t minus = TableClassifier::special(p).minus;
+    if ((plain.digit | plain.point | minus | plain.comma | plain.blank) != ~std::uint64_t{0})
+      return false;
+    m = {plain.digit, plain.zero, plain.point, minus, plain.comma};
     return true;
   }
+  static std::size_t decimals(const char* s, std::size_t k, std::size_t n, BlockCarry& carry,
+                              std::size_t& count, bool& wrong);
   static SpecialMasks special(const char* p) {
     SpecialMasks m;
     for (int k = 0; k < 64; ++k) {
@@ -461,6 +468,48 @@ struct TableClassifier {
   }
 };
 
+// The blocks from s[k] on (before n) while each holds nothing but digits,
+// points, "-", commas and blanks: no close, no exponent or null, and no status
+// digits to count (the array has other values), so that few masks are taken
+// and the walk's state stays in registers. Returns where the run ends; sets
+// `wrong` where a block breaks a rule. Each classifier's `decimals` is this
+// function compiled for its target.
+template <class Classify, class Parity>
+[[gnu::always_inline]] inline std::size_t RunOfDecimals(const char* s, std::size_t k,
+                                                        std::size_t n, BlockCarry& carry_out,
+                                                        std::size_t& count, bool& wrong) {
+  BlockCarry carry = carry_out;
+  ValueArrayScan found;
+  found.statuses = false;
+  QuickMasks q;
+  while (n - k >= 60 && Classify::quick(s + (k - 4), q)) {
+    Step step;
+    if (q.minus == 0) {
+      const std::uint64_t token = q.digit | q.point;
+      const PlainClasses m{0,       q.comma,      0,           token,        q.digit,   0,
+                           q.point, q.digit << 1, q.zero << 1, q.point << 1, token << 2};
+      step = CheckPlainBlock<Parity, Blocks60>(m, Blocks60::kOwn, false, 0, carry, found);
+    } else {
+      const std::uint64_t token = q.digit | q.point | q.minus;
+      BlockClasses b;
+      b.at = {0, q.comma, 0, token, token, q.digit, 0, q.minus, q.minus, q.point, 0, 0, 0, 0};
+      b.before1 = {token << 1, q.digit << 1, q.zero << 1, q.point << 1, q.minus << 1, 0, 0, 0, 0};
+      b.before2 = {token << 2, q.minus << 2, q.digit << 2, 0, 0, 0};
+      b.before3 = {token << 3, q.minus << 3, 0};
+      b.before4_e = 0;
+      step = CheckBlock<Parity, Blocks60>(b, Blocks60::kOwn, false, 0, carry, found);
+    }
+    if (step != Step::kGoOn) {
+      wrong = true;
+      return k;
+    }
+    k += 60;
+  }
+  carry_out = carry;
+  count += found.count;
+  return k;
+}
+
 // The blockwise scan on the masks a classifier gives, in blocks of 60 bytes
 // whose masks begin 4 bytes before them (Blocks60): the masks of the bytes
 // before each byte are then the block's own, shifted, and nothing of the
@@ -471,23 +520,16 @@ template <class Classify, class Parity>
                                                                     ValueArrayScan& scan) {
   ValueArrayScan found;
   BlockCarry carry;
-  bool plain_before = false;  // the last block a plain one
+  bool decimals_before = false;  // the last block held no "+", "e", "E" or letter
   for (std::size_t k = i + 1; k < n; k += 60) {
-    // Nearly all of a summary file's bytes are runs of plain decimals, whose
-    // blocks take a loop of their own: no close, no special byte, no status
-    // digits to count, and few masks to take. It is tried after a plain
-    // block only, so that a run of signs and exponents does not pay for it.
-    if (plain_before && !carry.es && !found.statuses) {
-      QuickMasks q;
-      while (n - k >= 60 && Classify::quick(s + (k - 4), q)) {
-        const std::uint64_t token = q.digit | q.point;
-        const PlainClasses m{0,         q.comma,   0,         token,      q.digit,  0,
-                             q.point,   q.digit << 1, q.zero << 1, q.point << 1, token << 2};
-        if (CheckPlainBlock<Parity, Blocks60>(m, Blocks60::kOwn, false, 0, carry, found) !=
-            Step::kGoOn)
-          return value_scan::Verdict::kNotSure;
-        k += 60;
-      }
+    // Nearly all of a summary file's bytes are runs of decimals, with or
+    // without a sign, which take a loop of their own (RunOfDecimals). It is
+    // tried only after a block of such bytes, so that a run of exponents
+    // does not pay for it.
+    if (decimals_before && !carry.es && !found.statuses) {
+      bool wrong = false;
+      k = Classify::decimals(s, k, n, carry, found.count, wrong);
+      if (wrong) return value_scan::Verdict::kNotSure;
       if (k >= n) break;
     }
     // Where the array opens within 3 bytes of s, the bytes before s are
@@ -504,7 +546,7 @@ template <class Classify, class Parity>
     const std::uint64_t low_digit = found.statuses ? Classify::low_digit(bytes) : 0;
     std::uint64_t token = p.digit | p.point;
     Step step;
-    plain_before = !p.special;
+    decimals_before = !p.special;
     if (!p.special && !carry.es) {
       const PlainClasses m{~(token | p.blank | p.comma | p.close),
                            p.comma,
@@ -522,6 +564,7 @@ template <class Classify, class Parity>
     } else {
       SpecialMasks x;  // none where the block has no special byte
       if (p.special) x = Classify::special(bytes);
+      decimals_before = (x.plus | x.e | x.n | x.u | x.l) == 0;
       const std::uint64_t sign = x.minus | x.plus;
       token |= sign | x.e | x.n | x.u | x.l;
       BlockClasses b;
@@ -552,6 +595,11 @@ template <class Classify, class Parity>
       return *verdict;
   }
   return value_scan::Verdict::kNotSure;  // not closed before n
+}
+
+std::size_t TableClassifier::decimals(const char* s, std::size_t k, std::size_t n,
+                                      BlockCarry& carry, std::size_t& count, bool& wrong) {
+  return RunOfDecimals<TableClassifier, ShiftedParity>(s, k, n, carry, count, wrong);
 }
 
 value_scan::Verdict ScanBlocksPortably(const char* s, std::size_t i, std::size_t n,
@@ -705,16 +753,23 @@ struct Avx2Classifier {
     const __m256i digit_a = DigitUpTo(a, 9), digit_b = DigitUpTo(b, 9);
     const __m256i point_a = Is(a, '.'), point_b = Is(b, '.');
     const __m256i comma_a = Is(a, ','), comma_b = Is(b, ',');
-    const __m256i known =
-        _mm256_and_si256(_mm256_or_si256(_mm256_or_si256(digit_a, point_a),
-                                         _mm256_or_si256(comma_a, OfTable(a, blanks))),
-                         _mm256_or_si256(_mm256_or_si256(digit_b, point_b),
-                                         _mm256_or_si256(comma_b, OfTable(b, blanks))));
-    if (_mm256_movemask_epi8(known) != -1) return false;
-    m = {Bits(digit_a, digit_b), Bits(Is(a, '0'), Is(b, '0')), Bits(point_a, point_b),
+    const __m256i known_a = _mm256_or_si256(_mm256_or_si256(digit_a, point_a),
+                                            _mm256_or_si256(comma_a, OfTable(a, blanks)));
+    const __m256i known_b = _mm256_or_si256(_mm256_or_si256(digit_b, point_b),
+                                            _mm256_or_si256(comma_b, OfTable(b, blanks)));
+    m = {Bits(digit_a, digit_b), Bits(Is(a, '0'), Is(b, '0')), Bits(point_a, point_b), 0,
          Bits(comma_a, comma_b)};
+    if (_mm256_movemask_epi8(_mm256_and_si256(known_a, known_b)) == -1) return true;
+    // The masks of "-" only for a block that has some other byte.
+    const __m256i minus_a = Is(a, '-'), minus_b = Is(b, '-');
+    if (_mm256_movemask_epi8(_mm256_and_si256(_mm256_or_si256(known_a, minus_a),
+                                              _mm256_or_si256(known_b, minus_b))) != -1)
+      return false;
+    m.minus = Bits(minus_a, minus_b);
     return true;
   }
+  static std::size_t decimals(const char* s, std::size_t k, std::size_t n, BlockCarry& carry,
+                              std::size_t& count, bool& wrong);
   CURVEX_AVX2 static std::uint64_t low_digit(const char* p) {
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
@@ -742,6 +797,15 @@ struct Avx2CarrylessParity {
     return static_cast<std::uint64_t>(_mm_cvtsi128_si64(product));
   }
 };
+
+// Out of line, so that the run's loop has the registers to itself.
+CURVEX_AVX2 [[gnu::noinline]] std::size_t Avx2Classifier::decimals(const char* s, std::size_t k,
+                                                                   std::size_t n,
+                                                                   BlockCarry& carry,
+                                                                   std::size_t& count,
+                                                                   bool& wrong) {
+  return RunOfDecimals<Avx2Classifier, Avx2CarrylessParity>(s, k, n, carry, count, wrong);
+}
 
 CURVEX_AVX2 value_scan::Verdict ScanBlocksAvx2(const char* s, std::size_t i, std::size_t n,
                                                ValueArrayScan& scan) {

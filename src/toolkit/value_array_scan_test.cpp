@@ -165,18 +165,22 @@ TEST(ValueArrayScan, TellsElementsWhereverTheEndOfABlockCutsThem) {
       {"1000000000000000.0000000000000001", false},
       {"1000000000000000000000000000000000000000000000000000000000000000000000000", false},
   };
-  std::string plain;
-  for (int k = 0; k < 12; ++k) plain += "1.25, ";
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.element);
-    // Blanks before the element move it across every byte of a block.
-    for (std::size_t blanks = 0; blanks < 64; ++blanks) {
-      const std::string array =
-          "[" + plain + std::string(blanks, ' ') + c.element + ", " + plain + "2.5]";
-      const Padded text(array, 0);
-      ValueArrayScan scan;
-      ASSERT_EQ(ScanValueArray(text.bytes.data(), text.at, text.end, scan), c.values) << blanks;
-      ExpectSameScans(array, 0);
+  // Around it positive decimals, or negative ones, whose blocks are checked
+  // in a loop of their own.
+  for (const std::string decimal : {"1.25, ", "-1.25, "}) {
+    std::string plain;
+    for (int k = 0; k < 12; ++k) plain += decimal;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(decimal + c.element);
+      // Blanks before the element move it across every byte of a block.
+      for (std::size_t blanks = 0; blanks < 64; ++blanks) {
+        const std::string array =
+            "[" + plain + std::string(blanks, ' ') + c.element + ", " + plain + "2.5]";
+        const Padded text(array, 0);
+        ValueArrayScan scan;
+        ASSERT_EQ(ScanValueArray(text.bytes.data(), text.at, text.end, scan), c.values) << blanks;
+        ExpectSameScans(array, 0);
+      }
     }
   }
 }
