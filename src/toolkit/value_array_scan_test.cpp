@@ -165,9 +165,9 @@ TEST(ValueArrayScan, TellsElementsWhereverTheEndOfABlockCutsThem) {
       {"1000000000000000.0000000000000001", false},
       {"1000000000000000000000000000000000000000000000000000000000000000000000000", false},
   };
-  // Around it positive decimals, or negative ones, whose blocks are checked
-  // in a loop of their own.
-  for (const std::string decimal : {"1.25, ", "-1.25, "}) {
+  // Around it positive decimals, negative ones or numbers with an exponent,
+  // whose blocks are checked in a loop of their own.
+  for (const std::string decimal : {"1.25, ", "-1.25, ", "2.5e-05, "}) {
     std::string plain;
     for (int k = 0; k < 12; ++k) plain += decimal;
     for (const Case& c : cases) {
