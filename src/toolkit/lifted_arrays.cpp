@@ -112,22 +112,41 @@ const LiftedArray* LiftedPiece::array_at(std::size_t pos) const {
 }
 
 std::size_t LiftedPiece::lift(char* s, std::size_t size, std::uint64_t origin,
-                              std::size_t min_bytes) {
+                              std::size_t min_bytes, std::span<const ScannedArray> scanned) {
   segments_.assign(1, Segment{0, origin});
   last_segment_ = 0;
   arrays_.clear();
   if (min_bytes == 0) return size;
   std::size_t kept_from = 0;  // the bytes from here to i stay, moved down to w
   std::size_t w = 0;
+  std::size_t next_scanned = 0;
   for (std::size_t i = NextQuoteOrOpen(s, 0, size); i < size; i = NextQuoteOrOpen(s, i, size)) {
     if (s[i] == '"') {
       i = AfterString(s, i, size);
       continue;
     }
     const ArrayPlace place = PlaceOf(s, kept_from, i);
+    if (place == ArrayPlace::kNone) {
+      ++i;
+      continue;
+    }
+    while (next_scanned < scanned.size() && scanned[next_scanned].begin < origin + i)
+      ++next_scanned;
+    const ScannedArray* found = next_scanned < scanned.size() &&
+                                        scanned[next_scanned].begin == origin + i &&
+                                        scanned[next_scanned].end <= origin + size
+                                    ? &scanned[next_scanned]
+                                    : nullptr;
     ValueArrayScan scan;
-    if (place == ArrayPlace::kNone || !ScanValueArray(s, i, size, scan) ||
-        scan.end - i < min_bytes || (place == ArrayPlace::kStatuses && !scan.statuses)) {
+    if (found) {
+      scan.end = static_cast<std::size_t>(found->end - origin);
+      scan.count = found->count;
+      scan.statuses = found->statuses;
+    } else if (!ScanValueArray(s, i, size, scan)) {
+      ++i;
+      continue;
+    }
+    if (scan.end - i < min_bytes || (place == ArrayPlace::kStatuses && !scan.statuses)) {
       ++i;
       continue;
     }
@@ -135,7 +154,7 @@ std::size_t LiftedPiece::lift(char* s, std::size_t size, std::uint64_t origin,
     a.begin = origin + i;
     a.end = origin + scan.end;
     a.count = scan.count;
-    a.checksum = Checksum(s + i, scan.end - i);
+    a.checksum = found ? found->checksum : Checksum(s + i, scan.end - i);
     std::memmove(s + w, s + kept_from, i - kept_from);
     w += i - kept_from;
     a.at = w;

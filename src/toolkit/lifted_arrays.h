@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "toolkit/value_array_scan.h"
@@ -28,6 +29,17 @@ namespace curvex::toolkit {
 inline constexpr std::size_t kLiftArrayBytes = 256;
 // The bytes after a piece that the scan may read (and ignore).
 inline constexpr std::size_t kLiftPadding = kValueScanPadding;
+
+// An array found to hold values alone where the file was read for its cut
+// (StreamPieces), with what lifting it needs, so that the piece that holds it
+// is not scanned for it again.
+struct ScannedArray {
+  std::uint64_t begin = 0;  // its "[" in the file
+  std::uint64_t end = 0;    // one past its "]"
+  std::size_t count = 0;    // its values
+  std::uint64_t checksum = 0;
+  bool statuses = false;  // every value one of the digits 0 to 3
+};
 
 struct LiftedArray {
   std::size_t at = 0;       // its "[]" in the shortened piece
@@ -51,8 +63,10 @@ class LiftedPiece {
   // Lifts the arrays of at least `min_bytes` bytes from bytes[0, size), byte 0
   // being byte `origin` of the file, and moves the rest together. The bytes
   // must be followed by at least kLiftPadding readable bytes. Returns the new
-  // size. `min_bytes` 0 lifts nothing.
-  std::size_t lift(char* bytes, std::size_t size, std::uint64_t origin, std::size_t min_bytes);
+  // size. `min_bytes` 0 lifts nothing. An array among `scanned` (in the order
+  // of the file) is taken as it was found there, not scanned again.
+  std::size_t lift(char* bytes, std::size_t size, std::uint64_t origin, std::size_t min_bytes,
+                   std::span<const ScannedArray> scanned = {});
 
  private:
   struct Segment {

@@ -31,9 +31,9 @@ class ReadBuffer {
   }
 
   // Room for `size` bytes, the first of them to receive the file's byte at
-  // `offset` (or one at the same place within a page). What the buffer held
-  // is not kept.
-  char* place(std::uint64_t offset, std::size_t size);
+  // `offset` (or one at the same place within a page), and `slack` bytes
+  // after them that may be written. What the buffer held is not kept.
+  char* place(std::uint64_t offset, std::size_t size, std::size_t slack = 0);
 
   char* data() { return data_; }
   const char* data() const { return data_; }

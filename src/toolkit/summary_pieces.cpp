@@ -7,9 +7,11 @@
 #include <optional>
 #include <string_view>
 
+#include "toolkit/checksum.h"
 #include "toolkit/json_syntax.h"
 #include "toolkit/parallel.h"
 #include "toolkit/read_buffer.h"
+#include "toolkit/value_array_scan.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -23,6 +25,8 @@ namespace {
 // left by one, and 1 for a closing bracket.
 struct ChunkScan {
   std::vector<std::uint32_t> events;
+  // The arrays of values scanned in it (CutOptions::scan_array_bytes).
+  std::vector<ScannedArray> arrays;
   // Where the chunk ends: inside a string, and just after a backslash in it.
   bool in_string = false;
   bool escape = false;
@@ -147,10 +151,34 @@ std::size_t NextOf(bool in_string, const char* s, std::size_t i, std::size_t n) 
   return in_string ? NextOfString(s, i, n) : NextOfStructure(s, i, n);
 }
 
+// Where a scan of a chunk's parts notes the arrays of values it passes.
+struct ArrayNotes {
+  std::uint64_t chunk_begin = 0;  // the chunk's first byte in the file
+  std::size_t min_bytes = 0;      // the least bytes of an array noted
+  std::vector<ScannedArray>* arrays = nullptr;
+};
+
+// ScanValueArray where the blockwise scan is sure: an array that the part
+// does not hold to its end is told as soon as the scan reaches the end, not
+// scanned again byte by byte. (The piece's lift scans such an array.)
+bool QuickScanValueArray(const char* s, std::size_t i, std::size_t n, ValueArrayScan& scan) {
+  static const std::optional<value_scan::Classifier> fastest = value_scan::Fastest();
+  if (!fastest) return ScanValueArray(s, i, n, scan);
+  return value_scan::ScanBlockwise(s, i, n, scan, *fastest) == value_scan::Verdict::kValues;
+}
+
+// Whether the byte may begin an element of an array of values.
+bool BeginsValue(char c) {
+  return static_cast<unsigned char>(c - '0') <= 9 || c == '-' || c == 'n';
+}
+
 // Lists the brackets of part of a chunk, which begins `at` bytes into the
 // chunk, in the state given; the state is updated to where the part ends.
+// With `notes`, an array of values that closes in the part is scanned whole
+// (its bytes need kValueScanPadding readable bytes after the part): its
+// brackets are listed, and its bytes, which hold no other, are skipped.
 void ScanPart(const char* s, std::size_t n, std::size_t at, bool& in_string, bool& escape,
-              std::vector<std::uint32_t>& events) {
+              std::vector<std::uint32_t>& events, const ArrayNotes* notes = nullptr) {
   std::size_t i = 0;
   if (escape && n > 0) {
     i = 1;  // the escaped character
@@ -174,11 +202,26 @@ void ScanPart(const char* s, std::size_t n, std::size_t at, bool& in_string, boo
     i = NextOf(false, s, i, n);
     if (i >= n) break;
     const char c = s[i];
-    if (c == '"')
+    if (c == '"') {
       in_string = true;
-    else
+    } else if (c == '[' && notes) {
+      std::size_t first = i + 1;
+      while (first < n && IsJsonSpace(s[first])) ++first;
+      ValueArrayScan scan;
+      if (first < n && BeginsValue(s[first]) && QuickScanValueArray(s, i, n, scan)) {
+        events.push_back(static_cast<std::uint32_t>((at + i) << 1));
+        events.push_back(static_cast<std::uint32_t>((at + scan.end - 1) << 1) | 1u);
+        if (scan.end - i >= notes->min_bytes)
+          notes->arrays->push_back({notes->chunk_begin + at + i, notes->chunk_begin + at + scan.end,
+                                    scan.count, Checksum(s + i, scan.end - i), scan.statuses});
+        i = scan.end;
+        continue;
+      }
+      events.push_back(static_cast<std::uint32_t>((at + i) << 1));
+    } else {
       events.push_back(static_cast<std::uint32_t>((at + i) << 1) |
                        (c == ']' || c == '}' ? 1u : 0u));
+    }
     ++i;
   }
 }
@@ -285,9 +328,13 @@ class Cutter {
     const std::size_t n = chunk_size(k);
     ChunkScan& out = chunks_[k];
     out.events.clear();
+    out.arrays.clear();
+    const ArrayNotes notes{chunk_begin(k), options_.scan_array_bytes, &out.arrays};
+    const bool noting = options_.scan_array_bytes > 0;
     // Each part is read at the place its first byte has within a page
     // (kReadBytes is a multiple of the page).
-    char* const bytes = buffer.place(chunk_begin(k), keep ? n : std::min(n, kReadBytes));
+    char* const bytes = buffer.place(chunk_begin(k), keep ? n : std::min(n, kReadBytes),
+                                     noting ? kValueScanPadding : 0);
     for (std::size_t done = 0; done < n;) {
       const std::size_t part = std::min(n - done, kReadBytes);
       char* to = bytes + (keep ? done : 0);
@@ -300,7 +347,10 @@ class Cutter {
         short_ = true;
         return false;
       }
-      ScanPart(to, part, done, in_string, escape, out.events);
+      // The scan of arrays reads past the part: blanks there, which the next
+      // part's read (if any) replaces.
+      if (noting) std::memset(to + part, ' ', kValueScanPadding);
+      ScanPart(to, part, done, in_string, escape, out.events, noting ? &notes : nullptr);
       done += part;
     }
     out.in_string = in_string;
@@ -356,6 +406,7 @@ class Cutter {
     while (held_->held() > 0 && held_->held() * options_.chunk_bytes >= options_.held_bytes) {
       const std::size_t first = held_->read() - held_->held();
       held_->let_go_oldest();
+      std::vector<ScannedArray>().swap(chunks_[first].arrays);
       if (first < chunk_) std::vector<std::uint32_t>().swap(chunks_[first].events);
     }
   }
@@ -442,7 +493,16 @@ class Cutter {
 
   // A streamed walk hands out the piece just cut: the walk has passed its end.
   void hand_out(const PiecePlan& plan) {
-    if (sink_) (*sink_)(plan.pieces.back(), plan.pieces.size() - 1, *held_);
+    if (!sink_) return;
+    const SummaryPiece& piece = plan.pieces.back();
+    scanned_.clear();
+    if (piece.end > piece.begin && !chunks_.empty()) {
+      const std::size_t last = std::min(chunk_of(piece.end - 1), chunks_.size() - 1);
+      for (std::size_t k = chunk_of(piece.begin); k <= last; ++k)
+        for (const ScannedArray& a : chunks_[k].arrays)
+          if (a.begin >= piece.begin && a.end <= piece.end) scanned_.push_back(a);
+    }
+    (*sink_)(piece, plan.pieces.size() - 1, *held_, scanned_);
   }
 
   PiecePlan finish(PiecePlan plan) {
@@ -586,6 +646,7 @@ class Cutter {
   // A streamed walk: where pieces go, and the last chunks it read.
   const PieceSink* sink_ = nullptr;
   std::optional<HeldChunks> held_;
+  std::vector<ScannedArray> scanned_;  // those of the piece handed out
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/lifted_arrays.h"
 #include "toolkit/summary_source.h"
 
 namespace curvex::toolkit {
@@ -77,15 +78,22 @@ struct CutOptions {
   std::size_t chunk_bytes = kChunkBytes;
   unsigned threads = 1;
   std::size_t held_bytes = kHeldBytes;  // StreamPieces
+  // StreamPieces: the arrays of values of at least this many bytes are
+  // scanned as the chunks are read (0: none), and handed out with the pieces
+  // that hold them, so that the brackets are not looked for in their bytes and
+  // the pieces' lifts need not scan them again.
+  std::size_t scan_array_bytes = 0;
 };
 
 // The pieces of the file from byte `start` (after a byte order mark).
 PiecePlan PlanPieces(const SummarySource& source, std::uint64_t start, const CutOptions& options);
 
-// Receives a piece with its place in the plan, and a source that serves its
-// bytes without reading the file again.
-using PieceSink =
-    std::function<void(const SummaryPiece& piece, std::size_t index, const SummarySource& bytes)>;
+// Receives a piece with its place in the plan, a source that serves its bytes
+// without reading the file again, and the arrays scanned in it (those of its
+// chunks that are still held).
+using PieceSink = std::function<void(const SummaryPiece& piece, std::size_t index,
+                                     const SummarySource& bytes,
+                                     std::span<const ScannedArray> scanned)>;
 
 // The same pieces on the calling thread in one pass through the file: each
 // chunk is read once, when the walk reaches it, and each piece goes to `sink`

@@ -101,7 +101,7 @@ struct PieceBuffer {
   // `lift_bytes`; 0, the system's error number, or -1 when the source ends
   // early.
   int read(const SummarySource& source, std::uint64_t begin, std::uint64_t end,
-           std::size_t lift_bytes) {
+           std::size_t lift_bytes, std::span<const ScannedArray> scanned = {}) {
     const std::size_t n = static_cast<std::size_t>(end - begin);
     char* const p = bytes.place(begin - 1, n + 2 + kPadding);
     p[0] = '[';
@@ -110,7 +110,7 @@ struct PieceBuffer {
     if (got != n) return -1;
     p[n + 1] = ']';
     std::memset(p + n + 2, ' ', kPadding);
-    const std::size_t kept = lifted.lift(p + 1, n, begin, lift_bytes);
+    const std::size_t kept = lifted.lift(p + 1, n, begin, lift_bytes, scanned);
     p[kept + 1] = ']';
     // The reader's padding after the shortened piece; what lies beyond it,
     // the rest of the arrays' bytes, is never read.
@@ -225,12 +225,12 @@ class FileCheck {
 
   // Checks piece i of the plan, its bytes read from `bytes`.
   void check_piece(const SummaryPiece& piece, std::size_t i, const SummarySource& bytes,
-                   Worker& worker, Checked& checked) {
+                   Worker& worker, Checked& checked, std::span<const ScannedArray> scanned = {}) {
     if (piece.kind == SummaryPiece::Kind::kBlocksOpen || i > checked.first_fault) return;
     PieceBuffer& buffer = worker.buffer;
     PieceResult& result = checked.results[i];
     if ((checked.errors[i] =
-             buffer.read(bytes, piece.begin, piece.end, options_.lift_array_bytes)) != 0) {
+             buffer.read(bytes, piece.begin, piece.end, options_.lift_array_bytes, scanned)) != 0) {
       NoteFault(checked.first_fault, i);
       return;
     }
@@ -255,13 +255,16 @@ class FileCheck {
     Worker worker;
     CutOptions options = cut;
     options.chunk_bytes = std::min(cut.chunk_bytes, kStreamChunkBytes);
-    PiecePlan plan =
-        StreamPieces(source_, start_, options,
-                     [&](const SummaryPiece& piece, std::size_t i, const SummarySource& bytes) {
-                       checked.results.resize(i + 1);
-                       checked.errors.resize(i + 1, 0);
-                       check_piece(piece, i, bytes, worker, checked);
-                     });
+    // The arrays are scanned as the chunks are read, once.
+    options.scan_array_bytes = options_.lift_array_bytes;
+    PiecePlan plan = StreamPieces(source_, start_, options,
+                                  [&](const SummaryPiece& piece, std::size_t i,
+                                      const SummarySource& bytes,
+                                      std::span<const ScannedArray> scanned) {
+                                    checked.results.resize(i + 1);
+                                    checked.errors.resize(i + 1, 0);
+                                    check_piece(piece, i, bytes, worker, checked, scanned);
+                                  });
     if (plan.outcome == PiecePlan::Outcome::kCut) {
       checked.results.resize(plan.pieces.size());
       checked.errors.resize(plan.pieces.size(), 0);

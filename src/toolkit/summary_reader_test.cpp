@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "tests/support/scratch.h"
+#include "toolkit/checksum.h"
 #include "toolkit/summary_pieces.h"
+#include "toolkit/value_array_scan.h"
 
 namespace curvex::toolkit {
 namespace {
@@ -98,21 +100,42 @@ std::string Pieces(const std::string& text, std::uint64_t piece_bytes, std::size
   return PlanText(PlanPieces(MemorySource(text), 0, {piece_bytes, chunk_bytes, threads}));
 }
 
+// The arrays the streamed cuts below have handed out with their pieces.
+std::size_t scanned_arrays = 0;
+
 // The same cut in one pass: every piece but where the blocks open is handed
 // out once, in order, with its bytes.
 std::string StreamedPieces(const std::string& text, const CheckOptions& o) {
   const MemorySource source(text);
   std::vector<std::size_t> handed;
   std::string bytes;
-  PiecePlan plan =
-      StreamPieces(source, 0, {o.piece_bytes, o.chunk_bytes, 1, o.held_bytes},
-                   [&](const SummaryPiece& piece, std::size_t index, const SummarySource& held) {
-                     handed.push_back(index);
-                     bytes.resize(static_cast<std::size_t>(piece.end - piece.begin));
-                     std::size_t got = 0;
-                     EXPECT_EQ(held.read_at(piece.begin, bytes.data(), bytes.size(), got), 0);
-                     EXPECT_EQ(bytes, text.substr(piece.begin, bytes.size()));
-                   });
+  // Every array scanned as the file was read is one of values that lies in
+  // the piece, as a scan of the text finds it.
+  const std::string padded = text + std::string(kValueScanPadding, ' ');
+  PiecePlan plan = StreamPieces(
+      source, 0, {o.piece_bytes, o.chunk_bytes, 1, o.held_bytes, o.lift_array_bytes},
+      [&](const SummaryPiece& piece, std::size_t index, const SummarySource& held,
+          std::span<const ScannedArray> scanned) {
+        handed.push_back(index);
+        bytes.resize(static_cast<std::size_t>(piece.end - piece.begin));
+        std::size_t got = 0;
+        EXPECT_EQ(held.read_at(piece.begin, bytes.data(), bytes.size(), got), 0);
+        EXPECT_EQ(bytes, text.substr(piece.begin, bytes.size()));
+        std::uint64_t after = piece.begin;
+        for (const ScannedArray& a : scanned) {
+          EXPECT_GE(a.begin, after);
+          EXPECT_LE(a.end, piece.end);
+          EXPECT_GE(a.end - a.begin, o.lift_array_bytes);
+          ValueArrayScan scan;
+          ASSERT_TRUE(ScanValueArray(padded.data(), a.begin, text.size(), scan)) << a.begin;
+          EXPECT_EQ(a.end, scan.end);
+          EXPECT_EQ(a.count, scan.count);
+          EXPECT_EQ(a.statuses, scan.statuses);
+          EXPECT_EQ(a.checksum, Checksum(text.data() + a.begin, a.end - a.begin));
+          after = a.end;
+        }
+        scanned_arrays += scanned.size();
+      });
   std::vector<std::size_t> cut;
   for (std::size_t i = 0; i < plan.pieces.size(); ++i)
     if (plan.pieces[i].kind != SummaryPiece::Kind::kBlocksOpen) cut.push_back(i);
@@ -144,8 +167,11 @@ TEST(SummaryReader, ExampleFilesGiveTheSameIndexAndProblemsWhateverTheCut) {
   for (const auto& entry : fs::recursive_directory_iterator(data))
     if (entry.path().extension() == ".sum") files.push_back(entry.path());
   ASSERT_GE(files.size(), 17u);
+  scanned_arrays = 0;
   for (const fs::path& file : files)
     ExpectSameWhateverTheCut(test_support::ReadExistingFile(file), file.filename().string());
+  // Arrays scanned as the file was read were lifted from them.
+  EXPECT_GT(scanned_arrays, 0u);
 }
 
 // A file of one block a line (line k + 3 holds block k), so that faults can
