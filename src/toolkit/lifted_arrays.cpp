@@ -111,42 +111,63 @@ const LiftedArray* LiftedPiece::array_at(std::size_t pos) const {
   return found != arrays_.end() && found->at == pos ? &*found : nullptr;
 }
 
-std::size_t LiftedPiece::lift(char* s, std::size_t size, std::uint64_t origin,
-                              std::size_t min_bytes, std::span<const ScannedArray> scanned) {
+// The lift of s[0, size), whose bytes `fill(from, to)` puts in place as the
+// lift reaches them (false when it cannot): up to the "[" of each scanned
+// array, the array's elements only where it is not lifted.
+template <class Fill>
+std::size_t LiftedPiece::lift_as_read(char* s, std::size_t size, std::uint64_t origin,
+                                      std::size_t min_bytes, std::span<const ScannedArray> scanned,
+                                      Fill&& fill) {
   segments_.assign(1, Segment{0, origin});
   last_segment_ = 0;
   arrays_.clear();
-  if (min_bytes == 0) return size;
+  std::size_t filled = 0;  // the bytes in place, but for the lifted arrays'
+  std::size_t next = 0;    // the scanned array at or after the lift
+  // The bytes up to the "[" of the next scanned array at or after i.
+  auto reach = [&](std::size_t i) {
+    if (filled == size) return true;
+    while (next < scanned.size() && scanned[next].begin - origin < i) ++next;
+    const std::size_t to =
+        next < scanned.size() ? static_cast<std::size_t>(scanned[next].begin - origin) + 1 : size;
+    if (to > filled && !fill(filled, to)) return false;
+    filled = std::max(filled, to);
+    return true;
+  };
+  if (min_bytes == 0) return fill(0, size) ? size : 0;
   std::size_t kept_from = 0;  // the bytes from here to i stay, moved down to w
   std::size_t w = 0;
-  std::size_t next_scanned = 0;
-  for (std::size_t i = NextQuoteOrOpen(s, 0, size); i < size; i = NextQuoteOrOpen(s, i, size)) {
+  for (std::size_t i = 0;;) {
+    if (!reach(i)) return 0;
+    // Nothing the lift looks for lies in a scanned array's elements, nor does a
+    // string or an array it scans reach past the next one's "[" (the bytes
+    // after `filled` are not yet read).
+    i = NextQuoteOrOpen(s, i, filled);
+    if (i >= filled) break;
     if (s[i] == '"') {
-      i = AfterString(s, i, size);
+      const std::size_t after = AfterString(s, i, filled);
+      if (after == filled && filled < size) {
+        // Not where the arrays were scanned: read on, and scan them here.
+        if (!fill(filled, size)) return 0;
+        filled = size;
+        next = scanned.size();
+        i = AfterString(s, i, filled);
+      } else {
+        i = after;
+      }
       continue;
     }
+    const ScannedArray* found =
+        next < scanned.size() && scanned[next].begin - origin == i ? &scanned[next] : nullptr;
     const ArrayPlace place = PlaceOf(s, kept_from, i);
-    if (place == ArrayPlace::kNone) {
-      ++i;
-      continue;
-    }
-    while (next_scanned < scanned.size() && scanned[next_scanned].begin < origin + i)
-      ++next_scanned;
-    const ScannedArray* found = next_scanned < scanned.size() &&
-                                        scanned[next_scanned].begin == origin + i &&
-                                        scanned[next_scanned].end <= origin + size
-                                    ? &scanned[next_scanned]
-                                    : nullptr;
     ValueArrayScan scan;
     if (found) {
       scan.end = static_cast<std::size_t>(found->end - origin);
       scan.count = found->count;
       scan.statuses = found->statuses;
-    } else if (!ScanValueArray(s, i, size, scan)) {
-      ++i;
-      continue;
     }
-    if (scan.end - i < min_bytes || (place == ArrayPlace::kStatuses && !scan.statuses)) {
+    if (place == ArrayPlace::kNone || (!found && !ScanValueArray(s, i, filled, scan)) ||
+        scan.end - i < min_bytes || (place == ArrayPlace::kStatuses && !scan.statuses)) {
+      // (A scanned array that stays is read on from its "[", as the rest.)
       ++i;
       continue;
     }
@@ -165,9 +186,29 @@ std::size_t LiftedPiece::lift(char* s, std::size_t size, std::uint64_t origin,
     segments_.push_back(Segment{w + 1, a.end - 1});
     w += 2;
     kept_from = i = scan.end;
+    filled = std::max(filled, i);
   }
   std::memmove(s + w, s + kept_from, size - kept_from);
   return w + (size - kept_from);
+}
+
+std::size_t LiftedPiece::lift(char* s, std::size_t size, std::uint64_t origin,
+                              std::size_t min_bytes) {
+  return lift_as_read(s, size, origin, min_bytes, {},
+                      [](std::size_t, std::size_t) { return true; });
+}
+
+int LiftedPiece::read_and_lift(const SummarySource& source, char* s, std::size_t size,
+                               std::uint64_t origin, std::size_t min_bytes,
+                               std::span<const ScannedArray> scanned, std::size_t& kept) {
+  int error = 0;
+  kept = lift_as_read(s, size, origin, min_bytes, scanned, [&](std::size_t from, std::size_t to) {
+    std::size_t got = 0;
+    if ((error = source.read_at(origin + from, s + from, to - from, got)) == 0 && got != to - from)
+      error = -1;
+    return error == 0;
+  });
+  return error;
 }
 
 }  // namespace curvex::toolkit

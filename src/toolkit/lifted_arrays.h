@@ -21,6 +21,7 @@
 #include <span>
 #include <vector>
 
+#include "toolkit/summary_source.h"
 #include "toolkit/value_array_scan.h"
 
 namespace curvex::toolkit {
@@ -63,16 +64,28 @@ class LiftedPiece {
   // Lifts the arrays of at least `min_bytes` bytes from bytes[0, size), byte 0
   // being byte `origin` of the file, and moves the rest together. The bytes
   // must be followed by at least kLiftPadding readable bytes. Returns the new
-  // size. `min_bytes` 0 lifts nothing. An array among `scanned` (in the order
-  // of the file) is taken as it was found there, not scanned again.
-  std::size_t lift(char* bytes, std::size_t size, std::uint64_t origin, std::size_t min_bytes,
-                   std::span<const ScannedArray> scanned = {});
+  // size. `min_bytes` 0 lifts nothing.
+  std::size_t lift(char* bytes, std::size_t size, std::uint64_t origin, std::size_t min_bytes);
+
+  // The same for the `size` bytes of `source` from `origin` on, read into
+  // `bytes` (room for size + kLiftPadding) as the lift reaches them. An array
+  // among `scanned` (in the order of the file, each within those bytes) is
+  // taken as it was found there: not scanned again, and its elements not read
+  // where it is lifted. Returns 0, the system's error number or -1 where the
+  // source ends early; `kept` is the new size.
+  int read_and_lift(const SummarySource& source, char* bytes, std::size_t size,
+                    std::uint64_t origin, std::size_t min_bytes,
+                    std::span<const ScannedArray> scanned, std::size_t& kept);
 
  private:
   struct Segment {
     std::size_t pos;       // from this byte of the shortened piece on
     std::uint64_t offset;  // the file's bytes from here on
   };
+  template <class Fill>
+  std::size_t lift_as_read(char* s, std::size_t size, std::uint64_t origin, std::size_t min_bytes,
+                           std::span<const ScannedArray> scanned, Fill&& fill);
+
   std::vector<Segment> segments_;
   // Where file_offset found the last byte it was asked for: a piece is read
   // by one thread at a time.

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "toolkit/checksum.h"
 
 namespace curvex::toolkit {
 namespace {
@@ -13,8 +16,44 @@ struct Lifted {
   std::vector<std::size_t> counts;
 };
 
+// The arrays of values outside strings in the file's bytes from `origin` on,
+// as the cut notes them where it reads the file.
+std::vector<ScannedArray> ScannedIn(const std::string& file, std::uint64_t origin) {
+  const std::string padded = file + std::string(kValueScanPadding, ' ');
+  std::vector<ScannedArray> found;
+  bool in_string = false;
+  for (std::size_t i = origin; i < file.size(); ++i) {
+    if (in_string) {
+      if (file[i] == '\\')
+        ++i;
+      else if (file[i] == '"')
+        in_string = false;
+    } else if (file[i] == '"') {
+      in_string = true;
+    } else if (ValueArrayScan scan; file[i] == '[' && ScanValueArray(padded.data(), i, file.size(), scan)) {
+      found.push_back({i, scan.end, scan.count, Checksum(file.data() + i, scan.end - i),
+                       scan.statuses});
+    }
+  }
+  return found;
+}
+
+// A file whose reads are noted.
+class NotedReads : public MemorySource {
+ public:
+  explicit NotedReads(std::string_view text) : MemorySource(text) {}
+  int read_at(std::uint64_t offset, char* buffer, std::size_t size,
+              std::size_t& got) const override {
+    reads.emplace_back(offset, offset + size);
+    return MemorySource::read_at(offset, buffer, size, got);
+  }
+  mutable std::vector<std::pair<std::uint64_t, std::uint64_t>> reads;
+};
+
 // Lifts from `piece` as the reader does: the piece is followed by its
-// closing bracket and padding.
+// closing bracket and padding. A piece read from the file as it is lifted,
+// its arrays scanned before, is lifted the same, and the elements of the
+// scanned arrays lifted are not read.
 Lifted Lift(const std::string& piece, std::size_t min_bytes, std::uint64_t origin,
             LiftedPiece& lifted) {
   std::string buffer = piece + "]" + std::string(kLiftPadding, ' ');
@@ -22,6 +61,31 @@ Lifted Lift(const std::string& piece, std::size_t min_bytes, std::uint64_t origi
   Lifted out{buffer.substr(0, kept), {}};
   for (std::size_t pos = 0; pos < kept; ++pos)
     if (const LiftedArray* a = lifted.array_at(pos)) out.counts.push_back(a->count);
+
+  const std::string file = std::string(origin, ' ') + piece;
+  const NotedReads source(file);
+  const std::vector<ScannedArray> scanned = ScannedIn(file, origin);
+  LiftedPiece as_read;
+  std::string read(piece.size() + 1 + kLiftPadding, '\x7f');
+  std::size_t read_kept = 0;
+  EXPECT_EQ(as_read.read_and_lift(source, read.data(), piece.size(), origin, min_bytes, scanned,
+                                  read_kept),
+            0);
+  EXPECT_EQ(read.substr(0, read_kept), out.kept);
+  for (std::size_t pos = 0; pos < kept && pos < read_kept; ++pos) {
+    EXPECT_EQ(as_read.file_offset(pos), lifted.file_offset(pos)) << "byte " << pos;
+    const LiftedArray* a = lifted.array_at(pos);
+    const LiftedArray* b = as_read.array_at(pos);
+    EXPECT_EQ(a == nullptr, b == nullptr) << "byte " << pos;
+    if (!a || !b) continue;
+    EXPECT_EQ(std::pair(a->begin, a->end), std::pair(b->begin, b->end));
+    EXPECT_EQ(std::pair(a->count, a->checksum), std::pair(b->count, b->checksum));
+    for (const ScannedArray& s : scanned) {
+      if (s.begin != a->begin) continue;
+      for (const auto& [from, to] : source.reads)
+        EXPECT_TRUE(to <= s.begin + 1 || from >= s.end - 1) << "read " << from << " to " << to;
+    }
+  }
   return out;
 }
 

@@ -105,12 +105,12 @@ struct PieceBuffer {
     const std::size_t n = static_cast<std::size_t>(end - begin);
     char* const p = bytes.place(begin - 1, n + 2 + kPadding);
     p[0] = '[';
-    std::size_t got = 0;
-    if (int err = source.read_at(begin, p + 1, n, got)) return err;
-    if (got != n) return -1;
-    p[n + 1] = ']';
-    std::memset(p + n + 2, ' ', kPadding);
-    const std::size_t kept = lifted.lift(p + 1, n, begin, lift_bytes, scanned);
+    // The lift reads the piece as it goes, but for the elements of the
+    // arrays scanned before that it lifts.
+    std::memset(p + n + 1, ' ', kPadding + 1);
+    std::size_t kept = 0;
+    if (int err = lifted.read_and_lift(source, p + 1, n, begin, lift_bytes, scanned, kept))
+      return err;
     p[kept + 1] = ']';
     // The reader's padding after the shortened piece; what lies beyond it,
     // the rest of the arrays' bytes, is never read.
