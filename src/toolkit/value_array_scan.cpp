@@ -414,6 +414,12 @@ struct QuickMasks {
   std::uint64_t digit, zero, point, minus, comma;
 };
 
+// The same for a run of numbers, with "+", "e" and "E" too.
+struct NumberMasks {
+  QuickMasks decimal;
+  std::uint64_t plus, e;
+};
+
 // From the class table, a byte at a time: the reference the others are tested against.
 struct TableClassifier {
   static PlainMasks plain(const char* p) {
@@ -450,8 +456,19 @@ struct TableClassifier {
     m = {plain.digit, plain.zero, plain.point, minus, plain.comma};
     return true;
   }
+  // The masks of a block whose every byte is a number's, a comma or a blank,
+  // or false for any other block.
+  static bool numbers_quick(const char* p, NumberMasks& m) {
+    const PlainMasks plain = TableClassifier::plain(p);
+    const SpecialMasks x = TableClassifier::special(p);
+    m = {{plain.digit, plain.zero, plain.point, x.minus, plain.comma}, x.plus, x.e};
+    return (plain.digit | plain.point | x.minus | x.plus | x.e | plain.comma | plain.blank) ==
+           ~std::uint64_t{0};
+  }
   static std::size_t decimals(const char* s, std::size_t k, std::size_t n, BlockCarry& carry,
                               std::size_t& count, bool& wrong);
+  static std::size_t numbers(const char* s, std::size_t k, std::size_t n, BlockCarry& carry,
+                             std::size_t& count, bool& wrong);
   static SpecialMasks special(const char* p) {
     SpecialMasks m;
     for (int k = 0; k < 64; ++k) {
@@ -510,6 +527,43 @@ template <class Classify, class Parity>
   return k;
 }
 
+// RunOfDecimals for numbers of every form but null, where the block before
+// held an exponent: a run of them would leave the loop for decimals at every
+// block. Each classifier's `numbers` is this function compiled for its
+// target.
+template <class Classify, class Parity>
+[[gnu::always_inline]] inline std::size_t RunOfNumbers(const char* s, std::size_t k, std::size_t n,
+                                                       BlockCarry& carry_out, std::size_t& count,
+                                                       bool& wrong) {
+  BlockCarry carry = carry_out;
+  ValueArrayScan found;
+  found.statuses = false;
+  NumberMasks m;
+  while (n - k >= 60 && Classify::numbers_quick(s + (k - 4), m)) {
+    const QuickMasks& q = m.decimal;
+    const std::uint64_t sign = q.minus | m.plus;
+    const std::uint64_t token = q.digit | q.point | sign | m.e;
+    BlockClasses b;
+    b.at = {0, q.comma, 0, token, token, q.digit, 0, q.minus, sign, q.point, m.e, 0, 0, 0};
+    b.before1 = {token << 1, q.digit << 1, q.zero << 1, q.point << 1, sign << 1,
+                 m.e << 1,   0,            0,           0};
+    b.before2 = {token << 2, q.minus << 2, q.digit << 2, 0, 0, 0};
+    b.before3 = {token << 3, sign << 3, m.e << 3};
+    b.before4_e = m.e << 4;
+    if (CheckBlock<Parity, Blocks60>(b, Blocks60::kOwn, false, 0, carry, found) != Step::kGoOn) {
+      wrong = true;
+      return k;
+    }
+    k += 60;
+  }
+  carry_out = carry;
+  count += found.count;
+  return k;
+}
+
+// The runs a block may begin.
+enum class Run { kNone, kDecimals, kNumbers };
+
 // The blockwise scan on the masks a classifier gives, in blocks of 60 bytes
 // whose masks begin 4 bytes before them (Blocks60): the masks of the bytes
 // before each byte are then the block's own, shifted, and nothing of the
@@ -520,15 +574,18 @@ template <class Classify, class Parity>
                                                                     ValueArrayScan& scan) {
   ValueArrayScan found;
   BlockCarry carry;
-  bool decimals_before = false;  // the last block held no "+", "e", "E" or letter
+  Run next = Run::kNone;  // the run the last block would begin
   for (std::size_t k = i + 1; k < n; k += 60) {
     // Nearly all of a summary file's bytes are runs of decimals, with or
-    // without a sign, which take a loop of their own (RunOfDecimals). It is
-    // tried only after a block of such bytes, so that a run of exponents
-    // does not pay for it.
-    if (decimals_before && !carry.es && !found.statuses) {
+    // without a sign, which take a loop of their own (RunOfDecimals), or of
+    // numbers with exponents (RunOfNumbers), tried after a block of their
+    // kind.
+    if (next != Run::kNone && !found.statuses) {
       bool wrong = false;
-      k = Classify::decimals(s, k, n, carry, found.count, wrong);
+      if (next == Run::kNumbers)
+        k = Classify::numbers(s, k, n, carry, found.count, wrong);
+      else if (!carry.es)
+        k = Classify::decimals(s, k, n, carry, found.count, wrong);
       if (wrong) return value_scan::Verdict::kNotSure;
       if (k >= n) break;
     }
@@ -546,7 +603,7 @@ template <class Classify, class Parity>
     const std::uint64_t low_digit = found.statuses ? Classify::low_digit(bytes) : 0;
     std::uint64_t token = p.digit | p.point;
     Step step;
-    decimals_before = !p.special;
+    next = Run::kDecimals;
     if (!p.special && !carry.es) {
       const PlainClasses m{~(token | p.blank | p.comma | p.close),
                            p.comma,
@@ -564,7 +621,9 @@ template <class Classify, class Parity>
     } else {
       SpecialMasks x;  // none where the block has no special byte
       if (p.special) x = Classify::special(bytes);
-      decimals_before = (x.plus | x.e | x.n | x.u | x.l) == 0;
+      next = (x.n | x.u | x.l) != 0                 ? Run::kNone
+             : (x.plus | x.e) != 0 || carry.es ? Run::kNumbers
+                                               : Run::kDecimals;
       const std::uint64_t sign = x.minus | x.plus;
       token |= sign | x.e | x.n | x.u | x.l;
       BlockClasses b;
@@ -600,6 +659,11 @@ template <class Classify, class Parity>
 std::size_t TableClassifier::decimals(const char* s, std::size_t k, std::size_t n,
                                       BlockCarry& carry, std::size_t& count, bool& wrong) {
   return RunOfDecimals<TableClassifier, ShiftedParity>(s, k, n, carry, count, wrong);
+}
+
+std::size_t TableClassifier::numbers(const char* s, std::size_t k, std::size_t n,
+                                     BlockCarry& carry, std::size_t& count, bool& wrong) {
+  return RunOfNumbers<TableClassifier, ShiftedParity>(s, k, n, carry, count, wrong);
 }
 
 value_scan::Verdict ScanBlocksPortably(const char* s, std::size_t i, std::size_t n,
@@ -768,8 +832,33 @@ struct Avx2Classifier {
     m.minus = Bits(minus_a, minus_b);
     return true;
   }
+  CURVEX_AVX2 static bool numbers_quick(const char* p, NumberMasks& m) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    const __m256i blanks = Table({' ', '\t', '\n', '\r'});
+    const __m256i digit_a = DigitUpTo(a, 9), digit_b = DigitUpTo(b, 9);
+    const __m256i point_a = Is(a, '.'), point_b = Is(b, '.');
+    const __m256i comma_a = Is(a, ','), comma_b = Is(b, ',');
+    const __m256i minus_a = Is(a, '-'), minus_b = Is(b, '-');
+    const __m256i plus_a = Is(a, '+'), plus_b = Is(b, '+');
+    const __m256i e_a = E(a), e_b = E(b);
+    const __m256i known_a = _mm256_or_si256(
+        _mm256_or_si256(_mm256_or_si256(digit_a, point_a), _mm256_or_si256(comma_a, minus_a)),
+        _mm256_or_si256(_mm256_or_si256(plus_a, e_a), OfTable(a, blanks)));
+    const __m256i known_b = _mm256_or_si256(
+        _mm256_or_si256(_mm256_or_si256(digit_b, point_b), _mm256_or_si256(comma_b, minus_b)),
+        _mm256_or_si256(_mm256_or_si256(plus_b, e_b), OfTable(b, blanks)));
+    if (_mm256_movemask_epi8(_mm256_and_si256(known_a, known_b)) != -1) return false;
+    m = {{Bits(digit_a, digit_b), Bits(Is(a, '0'), Is(b, '0')), Bits(point_a, point_b),
+          Bits(minus_a, minus_b), Bits(comma_a, comma_b)},
+         Bits(plus_a, plus_b),
+         Bits(e_a, e_b)};
+    return true;
+  }
   static std::size_t decimals(const char* s, std::size_t k, std::size_t n, BlockCarry& carry,
                               std::size_t& count, bool& wrong);
+  static std::size_t numbers(const char* s, std::size_t k, std::size_t n, BlockCarry& carry,
+                             std::size_t& count, bool& wrong);
   CURVEX_AVX2 static std::uint64_t low_digit(const char* p) {
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
@@ -805,6 +894,14 @@ CURVEX_AVX2 [[gnu::noinline]] std::size_t Avx2Classifier::decimals(const char* s
                                                                    std::size_t& count,
                                                                    bool& wrong) {
   return RunOfDecimals<Avx2Classifier, Avx2CarrylessParity>(s, k, n, carry, count, wrong);
+}
+
+CURVEX_AVX2 [[gnu::noinline]] std::size_t Avx2Classifier::numbers(const char* s, std::size_t k,
+                                                                  std::size_t n,
+                                                                  BlockCarry& carry,
+                                                                  std::size_t& count,
+                                                                  bool& wrong) {
+  return RunOfNumbers<Avx2Classifier, Avx2CarrylessParity>(s, k, n, carry, count, wrong);
 }
 
 CURVEX_AVX2 value_scan::Verdict ScanBlocksAvx2(const char* s, std::size_t i, std::size_t n,
