@@ -530,7 +530,8 @@ template <class Classify, class Parity>
 // RunOfDecimals for numbers of every form but null, where the block before
 // held an exponent: a run of them would leave the loop for decimals at every
 // block. Each classifier's `numbers` is this function compiled for its
-// target.
+// target. (The two loops as one template, its kind a parameter, measured 2 to
+// 4 % slower on the generated files' arrays.)
 template <class Classify, class Parity>
 [[gnu::always_inline]] inline std::size_t RunOfNumbers(const char* s, std::size_t k, std::size_t n,
                                                        BlockCarry& carry_out, std::size_t& count,
@@ -888,7 +889,7 @@ struct Avx2CarrylessParity {
 };
 
 // Out of line, so that the run's loop has the registers to itself.
-CURVEX_AVX2 [[gnu::noinline]] std::size_t Avx2Classifier::decimals(const char* s, std::size_t k,
+[[gnu::noinline]] CURVEX_AVX2 std::size_t Avx2Classifier::decimals(const char* s, std::size_t k,
                                                                    std::size_t n,
                                                                    BlockCarry& carry,
                                                                    std::size_t& count,
@@ -896,7 +897,7 @@ CURVEX_AVX2 [[gnu::noinline]] std::size_t Avx2Classifier::decimals(const char* s
   return RunOfDecimals<Avx2Classifier, Avx2CarrylessParity>(s, k, n, carry, count, wrong);
 }
 
-CURVEX_AVX2 [[gnu::noinline]] std::size_t Avx2Classifier::numbers(const char* s, std::size_t k,
+[[gnu::noinline]] CURVEX_AVX2 std::size_t Avx2Classifier::numbers(const char* s, std::size_t k,
                                                                   std::size_t n,
                                                                   BlockCarry& carry,
                                                                   std::size_t& count,
