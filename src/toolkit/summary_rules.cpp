@@ -157,7 +157,25 @@ class RuleChecker::Walk {
   void blocks(const char* bytes, std::size_t size, std::size_t capacity, std::uint64_t origin,
               const LiftedPiece* lifted, PieceResult& result) {
     start(result);
+    // A group of blocks holds about as many entries per byte as the last one:
+    // room for them at once, where growing would copy them and leave room for
+    // up to twice as many, in memory new to the process. (At most four times
+    // the last group's: a group far larger than the last grows as before.)
+    if (last_group_bytes_ > 0) {
+      auto like_last = [&](std::size_t count) {
+        const std::uint64_t scaled =
+            (static_cast<std::uint64_t>(count) * size + last_group_bytes_ - 1) / last_group_bytes_;
+        return static_cast<std::size_t>(std::min<std::uint64_t>(scaled, 4 * std::uint64_t{count}));
+      };
+      result.blocks.reserve(like_last(last_group_.blocks));
+      result.block_notes.reserve(like_last(last_group_.blocks));
+      result.curves.reserve(like_last(last_group_.curves));
+      result.curve_notes.reserve(like_last(last_group_.curves));
+      result.profiles.reserve(like_last(last_group_.profiles));
+    }
     bracketed(bytes, size, capacity, origin, lifted, 2, [&](od::value& v) { return block(v); });
+    last_group_bytes_ = size;
+    last_group_ = {result.blocks.size(), result.curves.size(), result.profiles.size()};
   }
 
   // The whole file as one document: for a file that cannot be cut into
@@ -849,6 +867,11 @@ class RuleChecker::Walk {
   std::uint64_t end_ = 0;  // where the piece ends in the file
   std::int32_t depth_ = 0;
   PieceResult* result_ = nullptr;
+  // The size of the last group of blocks read, and its entries.
+  std::size_t last_group_bytes_ = 0;
+  struct {
+    std::size_t blocks = 0, curves = 0, profiles = 0;
+  } last_group_;
 };
 
 const RuleChecker::Walk::Handler<RuleChecker::Walk::RootDraft> RuleChecker::Walk::kRootMembers[4] =
