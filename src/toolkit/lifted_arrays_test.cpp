@@ -194,6 +194,31 @@ TEST(LiftedArrays, AnArrayOverManyBlocksIsLiftedUnlessAnyOfItsBytesIsWrong) {
   }
 }
 
+TEST(LiftedArrays, AnArrayNotedWithinAStringIsReadAsTheString) {
+  // Notes of arrays taken as if a string were not one (as a scan begun in the
+  // wrong state would take them): the lift reads the string whole, as it does
+  // without notes, and lifts what it finds.
+  const std::string piece = R"({"a": "x [1, 2, 3] y", "b": [4, 5], "c": "[6]"})";
+  const std::string padded = piece + std::string(kValueScanPadding, ' ');
+  std::vector<ScannedArray> wrong;
+  for (const std::string& array : {std::string("[1, 2, 3]"), std::string("[6]")}) {
+    const std::size_t at = piece.find(array);
+    ValueArrayScan scan;
+    ASSERT_TRUE(ScanValueArray(padded.data(), at, piece.size(), scan));
+    wrong.push_back({at, scan.end, scan.count, Checksum(piece.data() + at, scan.end - at),
+                     scan.statuses});
+  }
+  LiftedPiece in_place, as_read;
+  std::string buffer = piece + "]" + std::string(kLiftPadding, ' ');
+  const std::size_t kept = in_place.lift(buffer.data(), piece.size(), 0, 1);
+  ASSERT_EQ(buffer.substr(0, kept), R"({"a": "x [1, 2, 3] y", "b": [], "c": "[6]"})");
+  const MemorySource source(piece);
+  std::string read(piece.size() + 1 + kLiftPadding, ' ');
+  std::size_t read_kept = 0;
+  ASSERT_EQ(as_read.read_and_lift(source, read.data(), piece.size(), 0, 1, wrong, read_kept), 0);
+  EXPECT_EQ(read.substr(0, read_kept), buffer.substr(0, kept));
+}
+
 TEST(LiftedArrays, ShortArraysStay) {
   LiftedPiece lifted;
   EXPECT_EQ(Lift(R"({"v": [1, 2]})", 7, 0, lifted).kept, R"({"v": [1, 2]})");
