@@ -151,6 +151,98 @@ std::size_t NextOf(bool in_string, const char* s, std::size_t i, std::size_t n) 
   return in_string ? NextOfString(s, i, n) : NextOfStructure(s, i, n);
 }
 
+// The quotes, backslashes and brackets of 64 bytes, a bit per byte, the first
+// byte lowest.
+struct StructureBits {
+  std::uint64_t quote = 0, backslash = 0, bracket = 0;
+};
+
+StructureBits BitsOfStructure(const char* p) {
+  StructureBits b;
+#if defined(__SSE2__)
+  // A byte or'ed with 0x20 is "{" for "[" and "{", "}" for "]" and "}".
+  const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'),
+                open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}'), lower = _mm_set1_epi8(0x20);
+  for (int k = 0; k < 4; ++k) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const __m128i folded = _mm_or_si128(x, lower);
+    const auto bits = [](__m128i m) {
+      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m)));
+    };
+    b.quote |= bits(_mm_cmpeq_epi8(x, quote)) << (16 * k);
+    b.backslash |= bits(_mm_cmpeq_epi8(x, backslash)) << (16 * k);
+    b.bracket |= bits(_mm_or_si128(_mm_cmpeq_epi8(folded, open), _mm_cmpeq_epi8(folded, close)))
+                 << (16 * k);
+  }
+#else
+  for (int k = 0; k < 64; ++k) {
+    const char c = p[k];
+    b.quote |= std::uint64_t{c == '"'} << k;
+    b.backslash |= std::uint64_t{c == '\\'} << k;
+    b.bracket |= std::uint64_t{c == '[' || c == ']' || c == '{' || c == '}'} << k;
+  }
+#endif
+  return b;
+}
+
+#if defined(CURVEX_WIDE_BYTES)
+__attribute__((target("avx2"))) StructureBits BitsOfStructureAvx2(const char* p) {
+  const __m256i quote = _mm256_set1_epi8('"'), backslash = _mm256_set1_epi8('\\'),
+                open = _mm256_set1_epi8('{'), close = _mm256_set1_epi8('}'),
+                lower = _mm256_set1_epi8(0x20);
+  const auto bits = [](__m256i lo, __m256i hi) __attribute__((target("avx2"))) {
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(lo))) |
+           static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(hi))) << 32;
+  };
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+  const __m256i fa = _mm256_or_si256(a, lower), fb = _mm256_or_si256(b, lower);
+  return {bits(_mm256_cmpeq_epi8(a, quote), _mm256_cmpeq_epi8(b, quote)),
+          bits(_mm256_cmpeq_epi8(a, backslash), _mm256_cmpeq_epi8(b, backslash)),
+          bits(_mm256_or_si256(_mm256_cmpeq_epi8(fa, open), _mm256_cmpeq_epi8(fa, close)),
+               _mm256_or_si256(_mm256_cmpeq_epi8(fb, open), _mm256_cmpeq_epi8(fb, close)))};
+}
+#endif
+
+// NextOf over the bytes of a part, from the bit masks of 64 bytes at a time,
+// each taken once for all the quotes and brackets among them (the structure
+// between the value arrays lies close together; beyond a window without
+// them, the plain search).
+class StructureCursor {
+ public:
+  StructureCursor(const char* s, std::size_t n) : s_(s), n_(n) {}
+
+  std::size_t next(bool in_string, std::size_t i) {
+    if (i >= n_) return n_;
+    if (i < base_ || i - base_ >= 64) {
+      if (n_ - i < 64) return NextOf(in_string, s_, i, n_);
+      base_ = i;
+      bits_ = bits_of_(s_ + i);
+    }
+    const std::uint64_t wanted =
+        in_string ? bits_.quote | bits_.backslash : bits_.quote | bits_.bracket;
+    if (const std::uint64_t m = wanted >> (i - base_))
+      return i + static_cast<std::size_t>(__builtin_ctzll(m));
+    // Beyond the window: a long run without them (a value array) is crossed
+    // quicker by the plain search.
+    return NextOf(in_string, s_, base_ + 64, n_);
+  }
+
+ private:
+  using BitsOf = StructureBits (*)(const char*);
+  static BitsOf Fastest() {
+#if defined(CURVEX_WIDE_BYTES)
+    if (Avx2Scan()) return BitsOfStructureAvx2;
+#endif
+    return BitsOfStructure;
+  }
+  const BitsOf bits_of_ = Fastest();
+  const char* s_;
+  std::size_t n_;
+  std::size_t base_ = ~std::size_t{0};
+  StructureBits bits_;
+};
+
 // Where a scan of a chunk's parts notes the arrays of values it passes.
 struct ArrayNotes {
   std::uint64_t chunk_begin = 0;  // the chunk's first byte in the file
@@ -179,6 +271,7 @@ bool BeginsValue(char c) {
 // brackets are listed, and its bytes, which hold no other, are skipped.
 void ScanPart(const char* s, std::size_t n, std::size_t at, bool& in_string, bool& escape,
               std::vector<std::uint32_t>& events, const ArrayNotes* notes = nullptr) {
+  StructureCursor cursor(s, n);
   std::size_t i = 0;
   if (escape && n > 0) {
     i = 1;  // the escaped character
@@ -186,7 +279,7 @@ void ScanPart(const char* s, std::size_t n, std::size_t at, bool& in_string, boo
   }
   while (i < n) {
     if (in_string) {
-      i = NextOf(true, s, i, n);
+      i = cursor.next(true, i);
       if (i >= n) break;
       if (s[i] == '"') {
         in_string = false;
@@ -199,7 +292,7 @@ void ScanPart(const char* s, std::size_t n, std::size_t at, bool& in_string, boo
       }
       continue;
     }
-    i = NextOf(false, s, i, n);
+    i = cursor.next(false, i);
     if (i >= n) break;
     const char c = s[i];
     if (c == '"') {
