@@ -12,7 +12,8 @@
 namespace curvex::toolkit {
 
 // Writes to every page of [p, p + bytes) on all processors, when it is a
-// megabyte or more; a smaller block is left to be faulted in as it is used.
+// megabyte or more and the process has more than one; a smaller block is left
+// to be faulted in as it is used.
 void TouchPages(void* p, std::size_t bytes);
 
 template <class T>

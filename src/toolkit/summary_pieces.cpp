@@ -561,6 +561,7 @@ class Cutter {
       skip_space();
       if (key == "blocks" && byte(pos_) == '[') {
         plan.pieces.push_back({SummaryPiece::Kind::kBlocksOpen, key, pos_, pos_, {}});
+        hand_out(plan);
         if (!elements(key, plan)) {
           plan.broken_blocks = !error_ && !short_;
           plan.broken_at = pos_;

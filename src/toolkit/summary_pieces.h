@@ -96,8 +96,9 @@ using PieceSink = std::function<void(const SummaryPiece& piece, std::size_t inde
                                      std::span<const ScannedArray> scanned)>;
 
 // The same pieces on the calling thread in one pass through the file: each
-// chunk is read once, when the walk reaches it, and each piece goes to `sink`
-// as soon as the walk has passed its end, while its bytes are still held.
+// chunk is read once, when the walk reaches it, and each piece goes to `sink`,
+// in order, as soon as the walk has passed its end, while its bytes are still
+// held.
 // Where the plan is not kCut, the pieces handed out are no plan of the file.
 PiecePlan StreamPieces(const SummarySource& source, std::uint64_t start, const CutOptions& options,
                        const PieceSink& sink);

@@ -223,16 +223,18 @@ class FileCheck {
     std::atomic<std::size_t> first_fault{static_cast<std::size_t>(-1)};
   };
 
-  // Checks piece i of the plan, its bytes read from `bytes`.
-  void check_piece(const SummaryPiece& piece, std::size_t i, const SummarySource& bytes,
-                   Worker& worker, Checked& checked, std::span<const ScannedArray> scanned = {}) {
-    if (piece.kind == SummaryPiece::Kind::kBlocksOpen || i > checked.first_fault) return;
+  // Checks piece i of the plan, its bytes read from `bytes`, into `result`;
+  // what it gives is 0, the system's error number, or -1 when the source
+  // ends early.
+  int check_piece(const SummaryPiece& piece, std::size_t i, const SummarySource& bytes,
+                  Worker& worker, PieceResult& result, std::atomic<std::size_t>& first_fault,
+                  std::span<const ScannedArray> scanned = {}) {
+    if (piece.kind == SummaryPiece::Kind::kBlocksOpen || i > first_fault) return 0;
     PieceBuffer& buffer = worker.buffer;
-    PieceResult& result = checked.results[i];
-    if ((checked.errors[i] =
-             buffer.read(bytes, piece.begin, piece.end, options_.lift_array_bytes, scanned)) != 0) {
-      NoteFault(checked.first_fault, i);
-      return;
+    if (const int error =
+            buffer.read(bytes, piece.begin, piece.end, options_.lift_array_bytes, scanned)) {
+      NoteFault(first_fault, i);
+      return error;
     }
     if (piece.kind == SummaryPiece::Kind::kMember)
       worker.checker.check_member(piece.key, buffer.data(), buffer.size(), buffer.capacity(),
@@ -240,38 +242,84 @@ class FileCheck {
     else
       worker.checker.check_blocks(buffer.data(), buffer.size(), buffer.capacity(), piece.begin,
                                   &buffer.lifted, result);
-    if (result.syntax) NoteFault(checked.first_fault, i);
+    if (result.syntax) NoteFault(first_fault, i);
+    return 0;
   }
 
   // One thread: the pieces are checked as the file is cut, each while its
-  // bytes are still held from the cut's read, so that the file is read once.
-  // Unless the file's outline is whole, what was checked is let go and the
-  // plan is handled as a cut's.
+  // bytes are still held from the cut's read, so that the file is read once,
+  // and each is merged as soon as it is checked, so that the pieces' results
+  // are not held until the end (their arrays are used again, and the memory
+  // the check takes new from the system is the index alone). From a piece
+  // that cannot be merged at once (a fault in it) the results are held and
+  // merged as a cut's are. Unless the file's outline is whole, what was
+  // checked is let go and the plan is handled as a cut's.
   void streamed(const CutOptions& cut) {
-    Checked checked;
-    checked.results.reserve(static_cast<std::size_t>(
-        std::min<std::uint64_t>(source_.size() / std::max<std::uint64_t>(cut.piece_bytes, 1) + 16,
-                                std::uint64_t{1} << 16)));
+    Checked checked;  // the pieces from `merged` on
     Worker worker;
+    PieceResult result;
+    std::size_t merged = 0;
+    RootMembersSeen seen;
     CutOptions options = cut;
     options.chunk_bytes = std::min(cut.chunk_bytes, kStreamChunkBytes);
     // The arrays are scanned as the chunks are read, once.
     options.scan_array_bytes = options_.lift_array_bytes;
-    PiecePlan plan = StreamPieces(source_, start_, options,
-                                  [&](const SummaryPiece& piece, std::size_t i,
-                                      const SummarySource& bytes,
-                                      std::span<const ScannedArray> scanned) {
-                                    checked.results.resize(i + 1);
-                                    checked.errors.resize(i + 1, 0);
-                                    check_piece(piece, i, bytes, worker, checked, scanned);
-                                  });
+    PiecePlan plan = StreamPieces(
+        source_, start_, options,
+        [&](const SummaryPiece& piece, std::size_t i, const SummarySource& bytes,
+            std::span<const ScannedArray> scanned) {
+          if (i == merged) {
+            result.clear();
+            const int error =
+                check_piece(piece, i, bytes, worker, result, checked.first_fault, scanned);
+            if (error == 0 && !result.syntax) {
+              if (piece.kind != SummaryPiece::Kind::kBlocks)
+                NoteRootMember(piece.key, piece.begin, seen, problems_);
+              Merge(result, index_, problems_);
+              if (piece.kind == SummaryPiece::Kind::kBlocks) reserve_like(piece);
+              ++merged;
+              return;
+            }
+            checked.results.resize(1);
+            checked.errors.assign(1, error);
+            std::swap(checked.results[0], result);
+            return;
+          }
+          checked.results.resize(i + 1 - merged);
+          checked.errors.resize(i + 1 - merged, 0);
+          checked.errors[i - merged] = check_piece(
+              piece, i, bytes, worker, checked.results[i - merged], checked.first_fault, scanned);
+        });
     if (plan.outcome == PiecePlan::Outcome::kCut) {
-      checked.results.resize(plan.pieces.size());
-      checked.errors.resize(plan.pieces.size(), 0);
-      return merge_pieces(plan, checked, true);
+      checked.results.resize(plan.pieces.size() - merged);
+      checked.errors.resize(plan.pieces.size() - merged, 0);
+      return merge_pieces(plan, checked, true, merged, seen);
     }
     std::vector<PieceResult>().swap(checked.results);
+    index_.clear();
+    problems_.clear();
     planned(std::move(plan));
+  }
+
+  // Once the first group of blocks is merged, room in the index for as many
+  // entries per byte in the whole file (and a quarter more), so that it does
+  // not grow by doubling; its pages are given as they are written. A first
+  // group unlike the rest could ask for too much: at most 64 MiB an array is
+  // reserved, beyond which it grows as it must.
+  void reserve_like(const SummaryPiece& first_group) {
+    if (reserved_) return;
+    reserved_ = true;
+    const double scale = static_cast<double>(std::max(source_.size(), first_group.end)) /
+                         static_cast<double>(std::max<std::uint64_t>(first_group.end, 1)) * 1.25;
+    auto like = [&](std::size_t n, std::size_t entry_bytes) {
+      constexpr double kMostBytes = 64.0 * (1 << 20);
+      return static_cast<std::size_t>(std::min(static_cast<double>(n + 16) * scale,
+                                               kMostBytes / static_cast<double>(entry_bytes)));
+    };
+    index_.reserve(
+        std::max(index_.blocks.size(), like(index_.blocks.size(), sizeof(BlockEntry))),
+        std::max(index_.curves.size(), like(index_.curves.size(), sizeof(CurveEntry))),
+        std::max(index_.profiles.size(), like(index_.profiles.size(), sizeof(ProfileEntry))));
   }
 
   void planned(PiecePlan plan) {
@@ -299,14 +347,17 @@ class FileCheck {
     std::vector<std::unique_ptr<Worker>> workers(threads);
     ParallelFor(pieces.size(), threads, [&](std::size_t i, unsigned w) {
       if (!workers[w]) workers[w] = std::make_unique<Worker>();
-      check_piece(pieces[i], i, source_, *workers[w], checked);
+      checked.errors[i] =
+          check_piece(pieces[i], i, source_, *workers[w], checked.results[i], checked.first_fault);
     });
     workers.clear();
     merge_pieces(plan, checked, whole_file);
   }
 
-  // The pieces' results merged in the plan's order.
-  void merge_pieces(const PiecePlan& plan, Checked& checked, bool whole_file) {
+  // The pieces' results merged in the plan's order, from piece `from` on
+  // (the pieces before it merged already, their root members `seen`).
+  void merge_pieces(const PiecePlan& plan, Checked& checked, bool whole_file, std::size_t from = 0,
+                    RootMembersSeen seen = {}) {
     const std::vector<SummaryPiece>& pieces = plan.pieces;
     std::vector<PieceResult>& results = checked.results;
     std::size_t blocks = 0, curves = 0, profiles = 0;
@@ -315,16 +366,18 @@ class FileCheck {
       curves += r.curves.size();
       profiles += r.profiles.size();
     }
-    index_.reserve(blocks, curves, profiles);
-    RootMembersSeen seen;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
+    index_.reserve(index_.blocks.size() + blocks, index_.curves.size() + curves,
+                   index_.profiles.size() + profiles);
+    for (std::size_t i = from; i < pieces.size(); ++i) {
       const SummaryPiece& piece = pieces[i];
       if (piece.kind != SummaryPiece::Kind::kBlocks)
         NoteRootMember(piece.key, piece.begin, seen, problems_);
       if (piece.kind == SummaryPiece::Kind::kBlocksOpen) continue;
-      if (checked.errors[i] != 0) return read_failed(checked.errors[i] > 0 ? checked.errors[i] : 0);
-      if (results[i].syntax && piece.blocks.size() > 1) return block_by_block(piece);
-      if (!take(results[i])) return;
+      PieceResult& result = results[i - from];
+      const int error = checked.errors[i - from];
+      if (error != 0) return read_failed(error > 0 ? error : 0);
+      if (result.syntax && piece.blocks.size() > 1) return block_by_block(piece);
+      if (!take(result)) return;
     }
     if (whole_file) AddMissingRootMembers(seen, plan.open, problems_);
     // Thousands of small arrays, freed on every processor at once.
@@ -434,6 +487,7 @@ class FileCheck {
   std::vector<SummaryProblem> problems_;
   std::optional<SummaryBytes> whole_;
   std::optional<SyntaxFault> known_fault_;
+  bool reserved_ = false;  // the index's room, on one thread
   bool syntax_ = false;
   std::uint64_t syntax_at_ = 0;
   std::string syntax_message_;

@@ -4,15 +4,18 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <numeric>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "tests/support/scratch.h"
 #include "toolkit/checksum.h"
 #include "toolkit/summary_pieces.h"
@@ -103,8 +106,8 @@ std::string Pieces(const std::string& text, std::uint64_t piece_bytes, std::size
 // The arrays the streamed cuts below have handed out with their pieces.
 std::size_t scanned_arrays = 0;
 
-// The same cut in one pass: every piece but where the blocks open is handed
-// out once, in order, with its bytes.
+// The same cut in one pass: every piece is handed out once, in order, with
+// its bytes (where the blocks open, none).
 std::string StreamedPieces(const std::string& text, const CheckOptions& o) {
   const MemorySource source(text);
   std::vector<std::size_t> handed;
@@ -136,9 +139,8 @@ std::string StreamedPieces(const std::string& text, const CheckOptions& o) {
         }
         scanned_arrays += scanned.size();
       });
-  std::vector<std::size_t> cut;
-  for (std::size_t i = 0; i < plan.pieces.size(); ++i)
-    if (plan.pieces[i].kind != SummaryPiece::Kind::kBlocksOpen) cut.push_back(i);
+  std::vector<std::size_t> cut(plan.pieces.size());
+  std::iota(cut.begin(), cut.end(), std::size_t{0});
   EXPECT_EQ(handed, cut);
   return PlanText(plan);
 }
@@ -323,6 +325,43 @@ TEST(SummaryReader, OneThreadReadsTheFileOnce) {
   // The file, and the three bytes where a byte order mark would be.
   EXPECT_EQ(source.given, text.size() + 3);
   EXPECT_LE(source.largest, kStreamChunkBytes);
+}
+
+// Fails with EIO every read, after the first, of bytes that hold `offset`.
+class FailingOnRereadSource : public MemorySource {
+ public:
+  FailingOnRereadSource(std::string_view text, std::uint64_t offset)
+      : MemorySource(text), offset_(offset) {}
+  int read_at(std::uint64_t offset, char* buffer, std::size_t size,
+              std::size_t& got) const override {
+    if (offset <= offset_ && offset_ < offset + size && reads_of_offset_++ > 0) {
+      got = 0;
+      return EIO;
+    }
+    return MemorySource::read_at(offset, buffer, size, got);
+  }
+
+ private:
+  std::uint64_t offset_;
+  mutable int reads_of_offset_ = 0;
+};
+
+TEST(SummaryReader, AReadThatFailsWhileAPieceIsCheckedFailsTheCheck) {
+  // Held to less than a piece, one thread reads each piece again after the
+  // cut's read, as more threads do; the failure comes in the middle of the
+  // file, after pieces that were merged.
+  const std::string text = Planted(400).text();
+  for (const CheckOptions& o :
+       {CheckOptions{1, kPieceBytes, 4096, kLiftArrayBytes, 1}, CheckOptions{3}}) {
+    SCOPED_TRACE(o.threads);
+    const FailingOnRereadSource source(text, text.size() / 2);
+    SummaryIndex index;
+    const SummaryCheck check = ReadSummary(source, index, o);
+    EXPECT_EQ(check.status, kSummaryUnreadable);
+    EXPECT_FALSE(check.changed);
+    EXPECT_EQ(check.unreadable, platform::ErrorText(EIO));
+    EXPECT_TRUE(index.blocks.empty());
+  }
 }
 
 TEST(SummaryReader, AFileCutShortIsCheckedInPiecesUpToWhereItEnds) {

@@ -5,6 +5,7 @@
 // checks there what spans pieces (block ids used twice, members given twice).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -47,6 +48,24 @@ struct PieceResult {
   bool syntax = false;
   std::uint64_t syntax_at = 0;
   std::string syntax_message;  // the JSON reader's words for it
+
+  // Empties the result for the next piece, keeping its arrays' room.
+  void clear() {
+    blocks.clear();
+    curves.clear();
+    profiles.clear();
+    block_notes.clear();
+    curve_notes.clear();
+    release = std::string_view();
+    runid = std::string_view();
+    date = std::string_view();
+    text = std::string_view();
+    std::fill(std::begin(run_given), std::end(run_given), false);
+    problems.clear();
+    syntax = false;
+    syntax_at = 0;
+    syntax_message.clear();
+  }
 };
 
 // The members of the file's object met so far: format, version, run, blocks.
