@@ -33,7 +33,24 @@ std::size_t NextQuoteOrOpen(const char* s, std::size_t i, std::size_t n) {
 
 // The byte after the string whose opening quote is at i (n when it does not end).
 std::size_t AfterString(const char* s, std::size_t i, std::size_t n) {
-  for (++i; i < n; ++i) {
+  ++i;
+#if defined(__SSE2__)
+  // Names and texts are short: their end is nearly always in the first 16.
+  const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+  while (i + 16 <= n) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const int mask =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, quote), _mm_cmpeq_epi8(b, backslash)));
+    if (mask == 0) {
+      i += 16;
+      continue;
+    }
+    const std::size_t k = i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    if (s[k] == '"') return k + 1;
+    i = k + 2;  // past the escaped byte
+  }
+#endif
+  for (; i < n; ++i) {
     if (s[i] == '\\')
       ++i;
     else if (s[i] == '"')

@@ -134,6 +134,14 @@ TEST(LiftedArrays, OnlyArraysNoRuleCanObjectToAreLifted) {
       {R"([1, "a"])", R"([1, "a"])", {}},
       {R"(["[1, 2]", "]"])", R"(["[1, 2]", "]"])", {}},
       {R"(["\"[1]"])", R"(["\"[1]"])", {}},
+      // Escapes in strings with more of the piece after them, and beyond the
+      // first 16 bytes of a string.
+      {R"({"a": "x\"[1, 2]", "b": "\\", "v": [1, 2, 3]})",
+       R"({"a": "x\"[1, 2]", "b": "\\", "v": []})",
+       {3}},
+      {R"({"a": "0123456789abcdefghij\"[1]\\", "v": [1]})",
+       R"({"a": "0123456789abcdefghij\"[1]\\", "v": []})",
+       {1}},
       {"[true]", "[true]", {}},
       {"[01]", "[01]", {}},
       {"[1.]", "[1.]", {}},

@@ -20,11 +20,20 @@ constexpr PropertyRow kProperties[] = {
     {"MWMX", std::nullopt, std::nullopt, false},
 };
 
+// The table's names have no trailing blanks: the name is trimmed once, and
+// only a name of its length is compared (this runs for every profile).
+static_assert([] {
+  for (const PropertyRow& r : kProperties)
+    if (trimmed_length(r.name) != r.name.size()) return false;
+  return true;
+}());
+
 }  // namespace
 
 const PropertyRow* FindProperty(std::string_view name) {
+  name = name.substr(0, trimmed_length(name));
   for (const PropertyRow& r : kProperties)
-    if (same_text(r.name, name)) return &r;
+    if (r.name.size() == name.size() && r.name == name) return &r;
   return nullptr;
 }
 
