@@ -226,15 +226,35 @@ def generate(build, size_mb):
 PINNED_RUNS = itertools.count()
 
 
-def one_processor():
-    """A function that pins the calling process to one of the processors it may run on,
-    another one for each run: on a shared machine one processor can be slowed for
-    minutes by other work (on the development machine, the same load took 305 ms
-    on one processor and 479 ms on another at the same time), and the fastest of
-    the runs is the figure."""
+def next_processor():
+    """One of the processors the benchmark may run on, another one for each run: on a
+    shared machine one processor can be slowed for minutes by other work (on the
+    development machine, the same load took 305 ms on one processor and 479 ms on
+    another at the same time), and the fastest of the runs is the figure."""
     cpus = sorted(os.sched_getaffinity(0))
-    cpu = cpus[-1 - next(PINNED_RUNS) % len(cpus)]
+    return cpus[-1 - next(PINNED_RUNS) % len(cpus)]
+
+
+def pinned_to(cpu):
     return lambda: os.sched_setaffinity(0, {cpu})
+
+
+def processor_speed(build, summary, cpu):
+    """Milliseconds of BM_ProcessorSpeed (10^8 additions in a chain) on processor `cpu`:
+    how fast it runs at the moment."""
+    done = subprocess.run([os.path.join(build, "bench", "curvex_bench"), f"--summary={summary}",
+                           "--benchmark_filter=^BM_ProcessorSpeed/", "--benchmark_format=json"],
+                          capture_output=True, text=True, preexec_fn=pinned_to(cpu))
+    if done.returncode != 0:
+        raise SystemExit(f"BM_ProcessorSpeed failed:\n{done.stderr}")
+    run = json.loads(done.stdout)["benchmarks"][0]
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[run["time_unit"]]
+    return round(run["real_time"] * scale, 1)
+
+
+def processor_speeds(build, summary):
+    """processor_speed on each processor the benchmark may run on, by processor number."""
+    return {cpu: processor_speed(build, summary, cpu) for cpu in sorted(os.sched_getaffinity(0))}
 
 
 def resident_share(path):
@@ -256,8 +276,9 @@ def google_benchmark(build, summary, name, repetitions, pinned=False):
     command = [os.path.join(build, "bench", "curvex_bench"), f"--summary={summary}",
                f"--benchmark_filter=^{re.escape(name)}$",
                f"--benchmark_repetitions={repetitions}", "--benchmark_format=json"]
+    cpu = next_processor() if pinned else None
     done = subprocess.run(command, capture_output=True, text=True,
-                          preexec_fn=one_processor() if pinned else None)
+                          preexec_fn=pinned_to(cpu) if pinned else None)
     if done.returncode != 0:
         raise SystemExit(f"{name} failed:\n{done.stderr}")
     report = json.loads(done.stdout)
@@ -277,6 +298,10 @@ def google_benchmark(build, summary, name, repetitions, pinned=False):
     for key in ("summary_reads", "numbers", "blocks", "curves"):
         if key in runs[0]:
             figures[key] = [int(r[key]) for r in runs]
+    if pinned:
+        # The processor's own speed just after, which the run's time moves with.
+        figures["processors"] = [cpu]
+        figures["processor_ms"] = [processor_speed(build, summary, cpu)]
     return figures
 
 
@@ -357,7 +382,8 @@ def combine(runs):
                 "median": statistics.median(r["seconds"] for r in runs),
                 "runs": [round(r["seconds"], 6) for r in runs],
                 "peak_rss_MiB": max(r["peak_rss_MiB"] for r in runs)}
-    for key in ("label", "numbers", "summary_reads", "iterations", "blocks", "curves"):
+    for key in ("label", "numbers", "summary_reads", "iterations", "blocks", "curves",
+                "processors", "processor_ms"):
         if key in runs[0]:
             combined[key] = runs[0][key] if key == "label" else sum((r[key] for r in runs), [])
     return combined
@@ -381,6 +407,8 @@ def measure(build, sizes, repetitions, pause):
     # touches them alike; each runs back to back with the others and again after
     # an idle pause.
     runs = {size_mb: {mode: {kind: [] for kind in KINDS} for mode in MODES} for size_mb in files}
+    smallest = files[min(files)]["file"]
+    speeds = {"start": processor_speeds(build, smallest)}
     for round_number in range(repetitions):
         print(f"round {round_number + 1} of {repetitions} ...", flush=True)
         for mode in MODES:
@@ -431,7 +459,8 @@ def measure(build, sizes, repetitions, pause):
     limited = run_session(build, f["file"], f["sessions"]["qern"], work, limit=limit)
     limited["limit_bytes"] = limit
     results[largest]["qern_limited"] = limited
-    return results
+    speeds["end"] = processor_speeds(build, smallest)
+    return results, speeds
 
 
 def slower(figure):
@@ -447,7 +476,7 @@ def duration(seconds):
     return f"{seconds * 1000:.1f} ms" if seconds >= 0.001 else f"{seconds * 1e6:.1f} us"
 
 
-def report(results, info, repetitions, pause):
+def report(results, info, repetitions, pause, speeds):
     lines = []
     add = lines.append
     add("CURVEX large-run benchmark")
@@ -457,6 +486,13 @@ def report(results, info, repetitions, pause):
         f"after an idle pause of {pause:g} s; the figure is the slower of the two; memory is "
         "the highest peak resident set size; ratios are to the page-touch floor of the same "
         "file, measured in this run")
+    if speeds:
+        spans = {when: f"{min(v.values()):.0f} to {max(v.values()):.0f} ms"
+                 for when, v in speeds.items()}
+        add("processor speed: 10^8 additions in a chain (BM_ProcessorSpeed) took "
+            f"{spans['start']} on the {len(speeds['start'])} processors at the start, "
+            f"{spans['end']} at the end (the same work, so a machine at full speed gives "
+            "about the same on every processor)")
     kernel = next(iter(results.values()))["floor"]["back to back"].get("label", "")
     if kernel:
         add(f"simdjson kernels: {kernel}")
@@ -488,6 +524,15 @@ def report(results, info, repetitions, pause):
                     f"{duration(figure['after a pause']['seconds']):>10} "
                     f"{duration(s['seconds']):>10} {s['seconds'] / touch:>8.2f} "
                     f"{s['peak_rss_MiB']:>9.1f}")
+                if "processors" in figure["back to back"]:
+                    each = "; ".join(
+                        f"{mode}: " + ", ".join(
+                            f"{1000 * t:.0f} ({cpu}, {ms:.0f})" for t, cpu, ms in zip(
+                                figure[mode]["runs"], figure[mode]["processors"],
+                                figure[mode]["processor_ms"]))
+                        for mode in MODES)
+                    add(f"{'':>10}   each run in ms (its processor, BM_ProcessorSpeed there "
+                        f"after it, ms): {each}")
             name = ""
         for key, label in (("next_unchanged", "next interface file, unchanged"),
                            ("next_changed", "next interface file, file changed"),
@@ -598,14 +643,15 @@ def main():
         parser.error("sizes must be among " + ", ".join(map(str, SIZES)))
     build = os.path.abspath(args.build)
     info = machine()
-    results = measure(build, sizes, args.repetitions, args.pause)
-    text, sessions_ran = report(results, info, args.repetitions, args.pause)
+    results, speeds = measure(build, sizes, args.repetitions, args.pause)
+    text, sessions_ran = report(results, info, args.repetitions, args.pause, speeds)
     print()
     print(text)
     with open(os.path.join(build, "bench-report.txt"), "w", encoding="utf-8") as f:
         f.write(text + "\n")
     with open(os.path.join(build, "bench-report.json"), "w", encoding="utf-8") as f:
         json.dump({"machine": info, "repetitions": args.repetitions, "pause": args.pause,
+                   "processor_speed_ms": speeds,
                    "results": {str(k): v for k, v in results.items()}}, f, indent=1)
     # A target not met is a figure to report; a session that went wrong is a fault.
     return 0 if sessions_ran else 1
