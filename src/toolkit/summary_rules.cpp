@@ -255,7 +255,7 @@ class RuleChecker::Walk {
     return members(object, [&](std::string_view key, od::value& v) {
       for (std::size_t i = 0; i < N; ++i) {
         if (key != table[i].key) continue;
-        once(draft.seen[i], at(v), key);
+        once(draft.seen[i], v, key);
         return (this->*table[i].handle)(key, v, draft);
       }
       return walk(v);
@@ -473,8 +473,9 @@ class RuleChecker::Walk {
   }
 
   // A repeated member: the later one is read and checked, and reported.
-  void once(bool& seen, std::uint64_t where, std::string_view key) {
-    if (seen) rule(where, Quoted(key) + " appears twice in this object");
+  // (The value's place is worked out only for the report.)
+  void once(bool& seen, od::value& v, std::string_view key) {
+    if (seen) rule(at(v), Quoted(key) + " appears twice in this object");
     seen = true;
   }
 
@@ -524,7 +525,7 @@ class RuleChecker::Walk {
   bool root_member(std::string_view key, od::value& v, RootDraft& root) {
     for (std::size_t i = 0; i < std::size(kRootMembers); ++i) {
       if (key != kRootMembers[i].key) continue;
-      once(root.seen[i], at(v), key);
+      once(root.seen[i], v, key);
       return (this->*kRootMembers[i].handle)(key, v, root);
     }
     return walk(v);
@@ -741,13 +742,15 @@ class RuleChecker::Walk {
     info = ArrayInfo();
     info.present = true;
     std::string_view token = v.raw_json_token();
-    info.at = offset(token.data());
+    // A lifted array's "[" is where the lift found it.
+    const LiftedArray* l = lifted_ ? lifted_->array_at(token.data() - base_) : nullptr;
+    info.at = l ? l->begin : offset(token.data());
     od::json_type t;
     if (!type_of(v, t)) return false;
     if (t != od::json_type::array) return wrong_type(v, Quoted(what) + " must be an array");
     od::array a;
     if (auto e = v.get_array().get(a)) return syntax(e, info.at);
-    if (const LiftedArray* l = lifted_ ? lifted_->array_at(token.data() - base_) : nullptr) {
+    if (l) {
       // Checked when it was lifted: every element is what this array may hold.
       info.count = l->count;
       info.usable = true;
