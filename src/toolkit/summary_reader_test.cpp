@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -343,7 +344,7 @@ class FailingOnRereadSource : public MemorySource {
 
  private:
   std::uint64_t offset_;
-  mutable int reads_of_offset_ = 0;
+  mutable std::atomic<int> reads_of_offset_{0};  // the reads come from several threads
 };
 
 TEST(SummaryReader, AReadThatFailsWhileAPieceIsCheckedFailsTheCheck) {
