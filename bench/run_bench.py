@@ -28,12 +28,14 @@ the same run and on the same file:
               file the QERN session once more under a memory limit (ulimit -v) of
               half the file's size
 
-Every timed run is a process of its own, as a run of CURVEX reads its file
-once, and every kind runs twice in each round: back to back with the others,
-and after an idle pause of PAUSE seconds (by then the machine has handed freed
-memory back, as it has when a user starts a run). Each figure is the slower of
-the two, each the fastest of its repetitions (on a shared machine other work
-only ever adds time). A memory figure is the highest peak. The report goes to
+Each file is read through before each run, so that no run meets part of it on
+disk where the system pages out idle file pages (the fastest of these reads is
+reported beside the figures). Every timed run is a process of its own, as a
+run of CURVEX reads its file once, and every kind runs twice in each round:
+back to back with the others, and after an idle pause of PAUSE seconds (by
+then the machine has handed freed memory back, as it has when a user starts a
+run). Each figure is the slower of the two, each the fastest of its repetitions
+(on a shared machine other work only ever adds time). A memory figure is the highest peak. The report goes to
 standard output and, with the raw figures, to BUILD_DIR/bench-report.txt and
 BUILD_DIR/bench-report.json.
 """
@@ -198,7 +200,35 @@ def machine():
     except OSError:
         pass
     return {"nproc": os.cpu_count(), "cpu": cpu, "memory": memory,
-            "kernel": platform.release()}
+            "kernel": platform.release(), "file_page_reclaim": file_page_reclaim()}
+
+
+def file_page_reclaim():
+    """The idle time (s) after which a running DAMON scheme of this machine pages out
+    file pages, or None where none does. (DAMON's sysfs: the least age a scheme's
+    regions need is counted in aggregation intervals.)"""
+    root = "/sys/kernel/mm/damon/admin/kdamonds"
+
+    def read(path):
+        with open(path, encoding="utf-8") as f:
+            return f.read().strip()
+
+    ages = []
+    try:
+        for kdamond in os.listdir(root):
+            if not kdamond.isdigit() or read(f"{root}/{kdamond}/state") != "on":
+                continue
+            contexts = f"{root}/{kdamond}/contexts"
+            for context in filter(str.isdigit, os.listdir(contexts)):
+                aggregation = int(read(f"{contexts}/{context}/monitoring_attrs/intervals/aggr_us"))
+                schemes = f"{contexts}/{context}/schemes"
+                for scheme in filter(str.isdigit, os.listdir(schemes)):
+                    if read(f"{schemes}/{scheme}/action") == "pageout":
+                        age = int(read(f"{schemes}/{scheme}/access_pattern/age/min"))
+                        ages.append(age * aggregation / 1e6)
+    except (OSError, ValueError):
+        pass
+    return min(ages) if ages else None
 
 
 def generate(build, size_mb):
@@ -268,6 +298,18 @@ def resident_share(path):
         return resident / size if size else None
     except (OSError, subprocess.CalledProcessError, ValueError):
         return None
+
+
+def read_through(path):
+    """Reads the whole file once, 1 MiB at a time into one buffer, and returns the
+    seconds it took: its pages are then recently used, and any that the system had
+    reclaimed are in the page cache again."""
+    buffer = bytearray(MIB)
+    start = time.perf_counter()
+    with open(path, "rb", buffering=0) as f:
+        while f.readinto(buffer):
+            pass
+    return time.perf_counter() - start
 
 
 def google_benchmark(build, summary, name, repetitions, pinned=False):
@@ -417,29 +459,38 @@ def measure(build, sizes, repetitions, pause):
                 for kind in KINDS:
                     if kind in f["sessions"] and r[kind] and "failed" in r[kind][-1]:
                         continue  # a session that went wrong once is not timed again
+                    # The file read through first (before the pause, if any): where
+                    # the system pages out file pages that have been idle for a while
+                    # (this machine's DAMON does after a minute), a run would otherwise
+                    # meet part of its file on disk, as much as the time spent on the
+                    # other files left idle.
+                    summary = f["file"]
+                    f.setdefault("read_through", []).append(read_through(summary))
                     if mode == "after a pause":
                         time.sleep(pause)
                     if kind == "touch":
-                        r[kind].append(google_benchmark(build, f["file"],
+                        r[kind].append(google_benchmark(build, summary,
                                                         "BM_PageTouch/iterations:1/real_time", 1))
                     elif kind == "floor":
-                        r[kind].append(google_benchmark(build, f["file"],
+                        r[kind].append(google_benchmark(build, summary,
                                                         "BM_Floor/iterations:1/real_time", 1))
                     elif kind in ("load", "load_one_core"):
-                        share = resident_share(f["file"])
+                        share = resident_share(summary)
                         if share is not None:
                             f.setdefault("resident", []).append(share)
                         r[kind].append(google_benchmark(
-                            build, f["file"], "BM_FirstBlockList/iterations:1/real_time", 1,
+                            build, summary, "BM_FirstBlockList/iterations:1/real_time", 1,
                             pinned=kind == "load_one_core"))
                     else:
                         work = os.path.join(build, "bench-work", f"{size_mb}mb", kind)
-                        r[kind].append(run_session(build, f["file"], f["sessions"][kind], work))
+                        r[kind].append(run_session(build, summary, f["sessions"][kind], work))
     results = {}
     for size_mb, f in files.items():
         figures = {"file": f["file"], "bytes": f["bytes"], "blocks": f["blocks"]}
         for kind in KINDS:
             figures[kind] = {mode: combine(runs[size_mb][mode][kind]) for mode in MODES}
+        # The kernel's part of a load: the fastest read of the file through a buffer.
+        figures["read_through"] = min(f["read_through"])
         # A later interface file of the run: many TKINITs in one process.
         figures["next_unchanged"] = google_benchmark(
             build, f["file"], "BM_NextInterfaceFile/changed:0/real_time", 3)
@@ -456,6 +507,7 @@ def measure(build, sizes, repetitions, pause):
     f = files[largest]
     limit = f["bytes"] // 2
     work = os.path.join(build, "bench-work", f"{largest}mb", "qern_limited")
+    read_through(f["file"])
     limited = run_session(build, f["file"], f["sessions"]["qern"], work, limit=limit)
     limited["limit_bytes"] = limit
     results[largest]["qern_limited"] = limited
@@ -493,6 +545,10 @@ def report(results, info, repetitions, pause, speeds):
             f"{spans['start']} on the {len(speeds['start'])} processors at the start, "
             f"{spans['end']} at the end (the same work, so a machine at full speed gives "
             "about the same on every processor)")
+    reclaim = info.get("file_page_reclaim")
+    add("page cache: each file is read through before each run (before its pause), so that "
+        "every run finds all of it there" +
+        (f" (this machine pages out file pages idle for {reclaim:g} s)" if reclaim else ""))
     kernel = next(iter(results.values()))["floor"]["back to back"].get("label", "")
     if kernel:
         add(f"simdjson kernels: {kernel}")
@@ -550,6 +606,9 @@ def report(results, info, repetitions, pause, speeds):
                 add(f"{'':>10} {label:<36} {duration(f['seconds']):>10} {'':>10} "
                     f"{duration(f['seconds']):>10} {f['seconds'] / touch:>8.2f} "
                     f"{f['peak_rss_MiB']:>9.1f}")
+        seconds = r["read_through"]
+        add(f"{'':>10} {'the file read, 1 MiB at a time':<36} {duration(seconds):>10} {'':>10} "
+            f"{duration(seconds):>10} {seconds / touch:>8.2f}")
         add(f"{'':>10} {'numbers read by simdjson':<36} "
             f"{r['floor']['back to back']['numbers'][0]:>10}")
         if "resident" in r:
