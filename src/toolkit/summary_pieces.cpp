@@ -21,8 +21,19 @@
 namespace curvex::toolkit {
 namespace {
 
-// The brackets outside strings of one chunk: the offset in the chunk, shifted
-// left by one, and 1 for a closing bracket.
+// A bracket outside strings, as a chunk's scan lists it: its offset in the
+// chunk, shifted left by two; bit 0 set for a closing bracket, and bit 1 for
+// one that the next bracket follows with blanks and one comma alone between
+// them, as a block does the next (the walk then need not read those bytes).
+constexpr std::uint32_t kClosing = 1;
+constexpr std::uint32_t kCommaToNext = 2;
+
+std::uint32_t Event(std::size_t offset, std::uint32_t bits) {
+  return static_cast<std::uint32_t>(offset << 2) | bits;
+}
+
+std::uint64_t EventOffset(std::uint32_t event) { return event >> 2; }
+
 struct ChunkScan {
   std::vector<std::uint32_t> events;
   // The arrays of values scanned in it (CutOptions::scan_array_bytes).
@@ -259,6 +270,17 @@ bool QuickScanValueArray(const char* s, std::size_t i, std::size_t n, ValueArray
   return value_scan::ScanBlockwise(s, i, n, scan, *fastest) == value_scan::Verdict::kValues;
 }
 
+// kClosing for the closing bracket at s[i], with kCommaToNext where blanks,
+// one comma and blanks lead from it to an opening bracket before n.
+std::uint32_t ClosingBits(const char* s, std::size_t i, std::size_t n) {
+  std::size_t k = i + 1;
+  while (k < n && IsJsonSpace(s[k])) ++k;
+  if (k >= n || s[k] != ',') return kClosing;
+  ++k;
+  while (k < n && IsJsonSpace(s[k])) ++k;
+  return k < n && (s[k] == '{' || s[k] == '[') ? kClosing | kCommaToNext : kClosing;
+}
+
 // Whether the byte may begin an element of an array of values.
 bool BeginsValue(char c) {
   return static_cast<unsigned char>(c - '0') <= 9 || c == '-' || c == 'n';
@@ -302,18 +324,17 @@ void ScanPart(const char* s, std::size_t n, std::size_t at, bool& in_string, boo
       while (first < n && IsJsonSpace(s[first])) ++first;
       ValueArrayScan scan;
       if (first < n && BeginsValue(s[first]) && QuickScanValueArray(s, i, n, scan)) {
-        events.push_back(static_cast<std::uint32_t>((at + i) << 1));
-        events.push_back(static_cast<std::uint32_t>((at + scan.end - 1) << 1) | 1u);
+        events.push_back(Event(at + i, 0));
+        events.push_back(Event(at + scan.end - 1, ClosingBits(s, scan.end - 1, n)));
         if (scan.end - i >= notes->min_bytes)
           notes->arrays->push_back({notes->chunk_begin + at + i, notes->chunk_begin + at + scan.end,
                                     scan.count, Checksum(s + i, scan.end - i), scan.statuses});
         i = scan.end;
         continue;
       }
-      events.push_back(static_cast<std::uint32_t>((at + i) << 1));
+      events.push_back(Event(at + i, 0));
     } else {
-      events.push_back(static_cast<std::uint32_t>((at + i) << 1) |
-                       (c == ']' || c == '}' ? 1u : 0u));
+      events.push_back(Event(at + i, c == ']' || c == '}' ? ClosingBits(s, i, n) : 0));
     }
     ++i;
   }
@@ -372,7 +393,7 @@ class Cutter {
  public:
   Cutter(const SummarySource& source, std::uint64_t start, const CutOptions& options)
       : source_(source), start_(start), options_(options), size_(source.size()) {
-    // A bracket's place in its chunk, shifted by one, fits 32 bits.
+    // A bracket's place in its chunk, shifted by two, fits 32 bits.
     options_.chunk_bytes = std::clamp<std::size_t>(options_.chunk_bytes, 1, std::size_t{1} << 30);
   }
 
@@ -646,9 +667,9 @@ class Cutter {
       pos_ = at;
       return false;
     };
-    for (;;) {
+    for (bool listed = false;;) {
       const std::uint64_t begin = pos_;
-      if (!value()) return broken(begin);
+      if (!(listed ? bracketed() : value())) return broken(begin);
       if (group && pos_ - group_begin <= options_.piece_bytes) {
         group_end = pos_;
       } else {
@@ -658,6 +679,14 @@ class Cutter {
         group_end = pos_;
       }
       blocks.emplace_back(begin, pos_);
+      // A comma alone to the next bracket, as the chunk's scan saw: the next
+      // block begins there.
+      if (const std::optional<std::uint64_t> next = listed_after_comma()) {
+        pos_ = *next;
+        listed = true;
+        continue;
+      }
+      listed = false;
       skip_space();
       const int c = byte(pos_);
       if (c == ']') {
@@ -674,6 +703,7 @@ class Cutter {
   // The extent of one value: a bracketed one to its matching bracket, a string
   // to its closing quote, anything else to the next delimiter.
   bool value() {
+    comma_to_next_ = false;
     const int c = byte(pos_);
     if (c < 0) return false;
     if (c == '{' || c == '[') return bracketed();
@@ -706,12 +736,13 @@ class Cutter {
       const std::vector<std::uint32_t>& events = chunks_[chunk_].events;
       const std::uint64_t base = chunk_begin(chunk_);
       for (; event_ < events.size(); ++event_) {
-        const std::uint64_t at = base + (events[event_] >> 1);
+        const std::uint64_t at = base + EventOffset(events[event_]);
         if (at < pos_) continue;
-        const bool close = events[event_] & 1;
+        const bool close = events[event_] & kClosing;
         if (depth == 0 && (at != pos_ || close)) return false;
         depth += close ? -1 : 1;
         if (depth == 0) {
+          comma_to_next_ = (events[event_] & kCommaToNext) != 0;
           ++event_;
           pos_ = at + 1;
           return true;
@@ -719,6 +750,16 @@ class Cutter {
       }
     }
     return false;
+  }
+
+  // Where the next listed bracket is, if it is an opening one that the value
+  // bracketed() has just followed leads to with blanks and one comma alone.
+  std::optional<std::uint64_t> listed_after_comma() const {
+    if (!comma_to_next_ || chunk_ >= chunks_.size()) return std::nullopt;
+    const std::vector<std::uint32_t>& events = chunks_[chunk_].events;
+    // (The scan marks only a bracket whose next one lies in the same chunk.)
+    if (event_ >= events.size() || (events[event_] & kClosing)) return std::nullopt;
+    return chunk_begin(chunk_) + EventOffset(events[event_]);
   }
 
   static constexpr std::size_t kWindow = 512;
@@ -732,6 +773,7 @@ class Cutter {
   std::uint64_t size_;
   std::vector<ChunkScan> chunks_;
   std::size_t chunk_ = 0, event_ = 0;  // the next listed bracket
+  bool comma_to_next_ = false;         // the last value's closing bracket was so marked
   std::uint64_t pos_ = 0;
   std::string window_;
   std::uint64_t window_at_ = 0;

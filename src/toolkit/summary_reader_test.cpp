@@ -182,6 +182,7 @@ TEST(SummaryReader, ExampleFilesGiveTheSameIndexAndProblemsWhateverTheCut) {
 struct Planted {
   std::vector<std::string> blocks;
   std::string head = R"({"format": "velmorsim-summary", "version": 1, "run": {"runid": "R1"},)";
+  std::string between = ",\n  ";  // what stands between two blocks
 
   explicit Planted(int count) {
     for (int k = 0; k < count; ++k) blocks.push_back(Block("B" + std::to_string(k)));
@@ -193,9 +194,9 @@ struct Planted {
            R"("properties": [{"name": "MWMX", "phase": "TOTAL", "values": [18.0, null]}]}]})";
   }
   std::string text() const {
-    std::string t = head + "\n \"blocks\": [\n";
+    std::string t = head + "\n \"blocks\": [\n  ";
     for (std::size_t k = 0; k < blocks.size(); ++k)
-      t += "  " + blocks[k] + (k + 1 < blocks.size() ? ",\n" : "\n");
+      t += blocks[k] + (k + 1 < blocks.size() ? between : "\n");
     return t + "]}\n";
   }
 };
@@ -241,6 +242,16 @@ TEST(SummaryReader, FaultsPlantedAcrossPiecesAreFoundAsInOnePass) {
          f.blocks[10] = Planted::Block("B1");
        }},
       {"a block left open", [](Planted& f) { f.blocks[5].pop_back(); }},
+      {"blocks apart by a comma alone, blanks before it, and an element not bracketed",
+       [](Planted& f) {
+         f.between = ",";
+         f.blocks[2] += " \t";
+         f.blocks[4] += "\n";
+         f.blocks[6] = "7";
+       }},
+      {"two commas between blocks", [](Planted& f) { f.blocks[6] += " ,"; }},
+      {"a comma before the blocks close", [](Planted& f) { f.blocks.back() += ","; }},
+      {"a blank in place of a comma", [](Planted& f) { f.between = "\n "; }},
       {"a bracket too many", [](Planted& f) { f.blocks[8] += "]"; }},
       {"brackets in strings",
        [](Planted& f) {
