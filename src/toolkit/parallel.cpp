@@ -12,6 +12,9 @@
 namespace curvex::toolkit {
 namespace {
 
+// Whether this thread is running a task of a round.
+thread_local bool in_task = false;
+
 // One round of work: the tasks, and who takes part.
 struct Round {
   std::size_t count = 0;
@@ -24,6 +27,11 @@ struct Round {
   std::mutex error_mutex;
 
   void work(unsigned worker) {
+    struct InTask {
+      bool before = in_task;
+      InTask() { in_task = true; }
+      ~InTask() { in_task = before; }
+    } marked;
     try {
       for (std::size_t i = next++; i < count && !failed; i = next++) (*task)(i, worker);
     } catch (...) {
@@ -193,6 +201,8 @@ void EndThreads() { TheHelpers().let_go(); }
 unsigned ThreadsOnTheirWay() { return TheHelpers().on_their_way(); }
 
 unsigned CheckThreads() { return platform::ProcessorsAvailable(); }
+
+bool InParallelTask() { return in_task; }
 
 void ParallelFor(std::size_t count, unsigned threads,
                  const std::function<void(std::size_t, unsigned)>& task) {

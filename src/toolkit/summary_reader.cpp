@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
@@ -336,6 +337,52 @@ class FileCheck {
     }
   }
 
+  // The pieces merged while the others are still being checked: each as
+  // soon as it and every piece before it are checked, by whichever worker
+  // finds it so, up to the first that cannot be merged at once (its read
+  // failed, a syntax fault in it), from which on they are merged at the end.
+  struct MergedAsChecked {
+    explicit MergedAsChecked(std::size_t pieces) : checked(pieces) {}
+    std::vector<std::atomic<bool>> checked;
+    std::mutex mutex;  // the merge, and what follows, to one worker at a time
+    std::size_t merged = 0;
+    bool stopped = false;
+    RootMembersSeen seen;
+  };
+
+  // Piece i is checked: merges what can be merged now.
+  void merge_checked(const PiecePlan& plan, Checked& checked, MergedAsChecked& state,
+                     std::size_t i) {
+    const std::vector<SummaryPiece>& pieces = plan.pieces;
+    state.checked[i] = true;
+    // A piece checked while another worker merges is taken by that one when
+    // it looks again after letting go; else by the next, or by the end.
+    while (true) {
+      std::unique_lock<std::mutex> lock(state.mutex, std::try_to_lock);
+      if (!lock) return;
+      for (; !state.stopped && state.merged < pieces.size() && state.checked[state.merged];
+           ++state.merged) {
+        const std::size_t k = state.merged;
+        const SummaryPiece& piece = pieces[k];
+        PieceResult& result = checked.results[k];
+        if (checked.errors[k] != 0 || result.syntax) {
+          state.stopped = true;
+          break;
+        }
+        if (piece.kind != SummaryPiece::Kind::kBlocks)
+          NoteRootMember(piece.key, piece.begin, state.seen, problems_);
+        if (piece.kind == SummaryPiece::Kind::kBlocksOpen) continue;
+        Merge(result, index_, problems_);
+        if (piece.kind == SummaryPiece::Kind::kBlocks) reserve_like(piece);
+        result = PieceResult();
+      }
+      const bool more =
+          !state.stopped && state.merged < pieces.size() && state.checked[state.merged];
+      lock.unlock();
+      if (!more) return;
+    }
+  }
+
   // `whole_file`: the pieces are the whole file, so the members its object
   // lacks can be told.
   void in_pieces(const PiecePlan& plan, bool whole_file = true) {
@@ -343,23 +390,28 @@ class FileCheck {
     Checked checked;
     checked.results.resize(pieces.size());
     checked.errors.assign(pieces.size(), 0);
+    MergedAsChecked state(pieces.size());
     const unsigned threads = std::max(1u, options_.threads);
     std::vector<std::unique_ptr<Worker>> workers(threads);
     ParallelFor(pieces.size(), threads, [&](std::size_t i, unsigned w) {
       if (!workers[w]) workers[w] = std::make_unique<Worker>();
       checked.errors[i] =
           check_piece(pieces[i], i, source_, *workers[w], checked.results[i], checked.first_fault);
+      merge_checked(plan, checked, state, i);
     });
     workers.clear();
-    merge_pieces(plan, checked, whole_file);
+    merge_pieces(plan, checked, whole_file, state.merged, state.seen, 0);
   }
 
   // The pieces' results merged in the plan's order, from piece `from` on
-  // (the pieces before it merged already, their root members `seen`).
+  // (the pieces before it merged already, their root members `seen`); the
+  // results begin with that of piece `first_result` (by default `from`).
   void merge_pieces(const PiecePlan& plan, Checked& checked, bool whole_file, std::size_t from = 0,
-                    RootMembersSeen seen = {}) {
+                    RootMembersSeen seen = {},
+                    std::optional<std::size_t> first_result = std::nullopt) {
     const std::vector<SummaryPiece>& pieces = plan.pieces;
     std::vector<PieceResult>& results = checked.results;
+    const std::size_t base = first_result.value_or(from);
     std::size_t blocks = 0, curves = 0, profiles = 0;
     for (const PieceResult& r : results) {
       blocks += r.blocks.size();
@@ -373,8 +425,8 @@ class FileCheck {
       if (piece.kind != SummaryPiece::Kind::kBlocks)
         NoteRootMember(piece.key, piece.begin, seen, problems_);
       if (piece.kind == SummaryPiece::Kind::kBlocksOpen) continue;
-      PieceResult& result = results[i - from];
-      const int error = checked.errors[i - from];
+      PieceResult& result = results[i - base];
+      const int error = checked.errors[i - base];
       if (error != 0) return read_failed(error > 0 ? error : 0);
       if (result.syntax && piece.blocks.size() > 1) return block_by_block(piece);
       if (!take(result)) return;
