@@ -12,9 +12,6 @@
 namespace curvex::toolkit {
 namespace {
 
-// Whether this thread is running a task of a round.
-thread_local bool in_task = false;
-
 // One round of work: the tasks, and who takes part.
 struct Round {
   std::size_t count = 0;
@@ -27,11 +24,6 @@ struct Round {
   std::mutex error_mutex;
 
   void work(unsigned worker) {
-    struct InTask {
-      bool before = in_task;
-      InTask() { in_task = true; }
-      ~InTask() { in_task = before; }
-    } marked;
     try {
       for (std::size_t i = next++; i < count && !failed; i = next++) (*task)(i, worker);
     } catch (...) {
@@ -77,6 +69,8 @@ class Helpers {
     wake_.notify_all();
     wait_for_launches(lock);
   }
+
+  bool round_under_way() const { return in_use_; }
 
   unsigned on_their_way() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -202,7 +196,7 @@ unsigned ThreadsOnTheirWay() { return TheHelpers().on_their_way(); }
 
 unsigned CheckThreads() { return platform::ProcessorsAvailable(); }
 
-bool InParallelTask() { return in_task; }
+bool RoundUnderWay() { return TheHelpers().round_under_way(); }
 
 void ParallelFor(std::size_t count, unsigned threads,
                  const std::function<void(std::size_t, unsigned)>& task) {

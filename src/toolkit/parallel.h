@@ -26,9 +26,9 @@ void EndThreads();
 // return only when there are none (StartThreads returns at once).
 unsigned ThreadsOnTheirWay();
 
-// Whether the calling thread is running a task of ParallelFor (where a
-// ParallelFor of its own runs on the caller alone).
-bool InParallelTask();
+// Whether a round of ParallelFor is under way, so that one called now runs
+// on its caller alone.
+bool RoundUnderWay();
 
 // Calls task(index, worker) for every index below `count`, on at most
 // `threads` threads (the caller's among them); `worker` is below `threads`.

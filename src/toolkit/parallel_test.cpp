@@ -71,21 +71,21 @@ TEST(ParallelForTest, WorkWithinATaskIsDone) {
   for (std::size_t i = 0; i < inner.size(); ++i) ASSERT_EQ(inner[i], 1) << i;
 }
 
-// A task knows it is one, on every worker and within a task's own round, and
-// the caller is told it is not once the round is over.
-TEST(ParallelForTest, ATaskKnowsItIsOne) {
-  EXPECT_FALSE(InParallelTask());
+// A round is under way for its tasks, on every worker and within a task's
+// own round, and over once ParallelFor returns.
+TEST(ParallelForTest, ARoundIsUnderWayWhileItsTasksRun) {
+  EXPECT_FALSE(RoundUnderWay());
   std::atomic<int> outside{0}, inner_outside{0};
   ParallelFor(64, 4, [&](std::size_t, unsigned) {
-    if (!InParallelTask()) ++outside;
+    if (!RoundUnderWay()) ++outside;
     ParallelFor(3, 4, [&](std::size_t, unsigned) {
-      if (!InParallelTask()) ++inner_outside;
+      if (!RoundUnderWay()) ++inner_outside;
     });
-    if (!InParallelTask()) ++outside;
+    if (!RoundUnderWay()) ++outside;
   });
   EXPECT_EQ(outside, 0);
   EXPECT_EQ(inner_outside, 0);
-  EXPECT_FALSE(InParallelTask());
+  EXPECT_FALSE(RoundUnderWay());
 }
 
 // Four tasks that each wait for the others to start: done only when four
