@@ -294,7 +294,7 @@ class FileCheck {
     if (plan.outcome == PiecePlan::Outcome::kCut) {
       checked.results.resize(plan.pieces.size() - merged);
       checked.errors.resize(plan.pieces.size() - merged, 0);
-      return merge_pieces(plan, checked, true, merged, seen);
+      return merge_pieces(plan, checked, true, merged, seen, merged);
     }
     std::vector<PieceResult>().swap(checked.results);
     index_.clear();
@@ -405,13 +405,11 @@ class FileCheck {
 
   // The pieces' results merged in the plan's order, from piece `from` on
   // (the pieces before it merged already, their root members `seen`); the
-  // results begin with that of piece `first_result` (by default `from`).
-  void merge_pieces(const PiecePlan& plan, Checked& checked, bool whole_file, std::size_t from = 0,
-                    RootMembersSeen seen = {},
-                    std::optional<std::size_t> first_result = std::nullopt) {
+  // results begin with that of piece `first_result`.
+  void merge_pieces(const PiecePlan& plan, Checked& checked, bool whole_file, std::size_t from,
+                    RootMembersSeen seen, std::size_t first_result) {
     const std::vector<SummaryPiece>& pieces = plan.pieces;
     std::vector<PieceResult>& results = checked.results;
-    const std::size_t base = first_result.value_or(from);
     std::size_t blocks = 0, curves = 0, profiles = 0;
     for (const PieceResult& r : results) {
       blocks += r.blocks.size();
@@ -425,8 +423,8 @@ class FileCheck {
       if (piece.kind != SummaryPiece::Kind::kBlocks)
         NoteRootMember(piece.key, piece.begin, seen, problems_);
       if (piece.kind == SummaryPiece::Kind::kBlocksOpen) continue;
-      PieceResult& result = results[i - base];
-      const int error = checked.errors[i - base];
+      PieceResult& result = results[i - first_result];
+      const int error = checked.errors[i - first_result];
       if (error != 0) return read_failed(error > 0 ? error : 0);
       if (result.syntax && piece.blocks.size() > 1) return block_by_block(piece);
       if (!take(result)) return;
