@@ -35,9 +35,9 @@ run of CURVEX reads its file once, and every kind runs twice in each round:
 back to back with the others, and after an idle pause of PAUSE seconds (by
 then the machine has handed freed memory back, as it has when a user starts a
 run). Each figure is the slower of the two, each the fastest of its repetitions
-(on a shared machine other work only ever adds time). A memory figure is the highest peak. The report goes to
-standard output and, with the raw figures, to BUILD_DIR/bench-report.txt and
-BUILD_DIR/bench-report.json.
+(on a shared machine other work only ever adds time). A memory figure is the
+highest peak. The report goes to standard output and, with the raw figures, to
+BUILD_DIR/bench-report.txt and BUILD_DIR/bench-report.json.
 """
 import argparse
 import hashlib
@@ -464,26 +464,25 @@ def measure(build, sizes, repetitions, pause):
                     # (this machine's DAMON does after a minute), a run would otherwise
                     # meet part of its file on disk, as much as the time spent on the
                     # other files left idle.
-                    summary = f["file"]
-                    f.setdefault("read_through", []).append(read_through(summary))
+                    f.setdefault("read_through", []).append(read_through(f["file"]))
                     if mode == "after a pause":
                         time.sleep(pause)
                     if kind == "touch":
-                        r[kind].append(google_benchmark(build, summary,
+                        r[kind].append(google_benchmark(build, f["file"],
                                                         "BM_PageTouch/iterations:1/real_time", 1))
                     elif kind == "floor":
-                        r[kind].append(google_benchmark(build, summary,
+                        r[kind].append(google_benchmark(build, f["file"],
                                                         "BM_Floor/iterations:1/real_time", 1))
                     elif kind in ("load", "load_one_core"):
-                        share = resident_share(summary)
+                        share = resident_share(f["file"])
                         if share is not None:
                             f.setdefault("resident", []).append(share)
                         r[kind].append(google_benchmark(
-                            build, summary, "BM_FirstBlockList/iterations:1/real_time", 1,
+                            build, f["file"], "BM_FirstBlockList/iterations:1/real_time", 1,
                             pinned=kind == "load_one_core"))
                     else:
                         work = os.path.join(build, "bench-work", f"{size_mb}mb", kind)
-                        r[kind].append(run_session(build, summary, f["sessions"][kind], work))
+                        r[kind].append(run_session(build, f["file"], f["sessions"][kind], work))
     results = {}
     for size_mb, f in files.items():
         figures = {"file": f["file"], "bytes": f["bytes"], "blocks": f["blocks"]}

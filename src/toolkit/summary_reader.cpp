@@ -274,10 +274,7 @@ class FileCheck {
             const int error =
                 check_piece(piece, i, bytes, worker, result, checked.first_fault, scanned);
             if (error == 0 && !result.syntax) {
-              if (piece.kind != SummaryPiece::Kind::kBlocks)
-                NoteRootMember(piece.key, piece.begin, seen, problems_);
-              Merge(result, index_, problems_);
-              if (piece.kind == SummaryPiece::Kind::kBlocks) reserve_like(piece);
+              merge_clean(piece, result, seen);
               ++merged;
               return;
             }
@@ -300,6 +297,16 @@ class FileCheck {
     index_.clear();
     problems_.clear();
     planned(std::move(plan));
+  }
+
+  // Merges the result of a piece that was read whole and is JSON, every piece
+  // before it merged already (their root members `seen`).
+  void merge_clean(const SummaryPiece& piece, PieceResult& result, RootMembersSeen& seen) {
+    if (piece.kind != SummaryPiece::Kind::kBlocks)
+      NoteRootMember(piece.key, piece.begin, seen, problems_);
+    if (piece.kind == SummaryPiece::Kind::kBlocksOpen) return;
+    Merge(result, index_, problems_);
+    if (piece.kind == SummaryPiece::Kind::kBlocks) reserve_like(piece);
   }
 
   // Once the first group of blocks is merged, room in the index for as many
@@ -363,17 +370,12 @@ class FileCheck {
       for (; !state.stopped && state.merged < pieces.size() && state.checked[state.merged];
            ++state.merged) {
         const std::size_t k = state.merged;
-        const SummaryPiece& piece = pieces[k];
         PieceResult& result = checked.results[k];
         if (checked.errors[k] != 0 || result.syntax) {
           state.stopped = true;
           break;
         }
-        if (piece.kind != SummaryPiece::Kind::kBlocks)
-          NoteRootMember(piece.key, piece.begin, state.seen, problems_);
-        if (piece.kind == SummaryPiece::Kind::kBlocksOpen) continue;
-        Merge(result, index_, problems_);
-        if (piece.kind == SummaryPiece::Kind::kBlocks) reserve_like(piece);
+        merge_clean(pieces[k], result, state.seen);
         result = PieceResult();
       }
       const bool more =
@@ -537,7 +539,7 @@ class FileCheck {
   std::vector<SummaryProblem> problems_;
   std::optional<SummaryBytes> whole_;
   std::optional<SyntaxFault> known_fault_;
-  bool reserved_ = false;  // the index's room, on one thread
+  bool reserved_ = false;  // reserve_like has given the index its room
   bool syntax_ = false;
   std::uint64_t syntax_at_ = 0;
   std::string syntax_message_;
